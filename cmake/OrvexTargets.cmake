@@ -39,6 +39,9 @@ endfunction()
 function(orvex_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)  # a test folder whose first tests are still to come
+    return()
+  endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE orvex_testsupport ${ARG_DEPS})
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
