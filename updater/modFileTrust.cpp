@@ -1,0 +1,44 @@
+#include "updater/modFileTrust.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex::updater::modFileTrust {
+namespace {
+
+std::string Problem(const std::filesystem::path& path, const struct stat& info, uid_t trustedOwner,
+                    bool isFolder) {
+    const std::string what = (isFolder ? "folder " : "file ") + path.string();
+    const bool ownerTrusted = info.st_uid == trustedOwner || info.st_uid == 0;
+    if (!ownerTrusted) return what + " is owned by another account";
+    const bool writableByOthers = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool stickyFolder = isFolder && (info.st_mode & S_ISVTX) != 0;
+    if (writableByOthers && !stickyFolder) return what + " is writable by group or others";
+    return {};
+}
+
+}  // namespace
+
+std::string UntrustedReason(const std::filesystem::path& file, uid_t trustedOwner) {
+    // The folders are judged as they really are, links resolved; the file itself must be no link.
+    std::error_code error;
+    const std::filesystem::path full =
+        std::filesystem::canonical(std::filesystem::absolute(file).parent_path(), error) / file.filename();
+    if (error) return "file " + file.string() + " cannot be examined";
+    struct stat info {};
+    if (::lstat(full.c_str(), &info) != 0) return "file " + full.string() + " cannot be examined";
+    if (S_ISLNK(info.st_mode)) return "file " + full.string() + " is a symbolic link";
+    if (std::string problem = Problem(full, info, trustedOwner, false); !problem.empty()) return problem;
+    for (std::filesystem::path folder = full.parent_path();; folder = folder.parent_path()) {
+        if (::stat(folder.c_str(), &info) != 0) return "folder " + folder.string() + " cannot be examined";
+        if (std::string problem = Problem(folder, info, trustedOwner, true); !problem.empty()) return problem;
+        if (folder == folder.root_path()) return {};
+    }
+}
+
+std::string UntrustedReasonForThisProcess(const std::filesystem::path& file) {
+    if (::geteuid() != 0) return {};
+    return UntrustedReason(file, 0);
+}
+
+}  // namespace orvex::updater::modFileTrust
