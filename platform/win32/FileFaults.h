@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orvex::win32 {
+
+enum class FileOperation { Delete, Copy };
+
+// A seam for tests: makes chosen deletes or copies fail with a chosen runtime error, such as 70 for a
+// file held open by another program, which Linux itself rarely reports. Process-wide.
+class FileFaults {
+public:
+    // The next `times` operations of that kind on `path` (any path when empty; Windows or Linux form)
+    // fail with `errorNumber`; times < 0 means every one until cleared.
+    static void Inject(FileOperation operation, const std::string& path, int32_t errorNumber, int times = -1);
+    static void Clear();
+    // Raises the injected error when one applies to this operation (called by the file functions).
+    static void Check(FileOperation operation, const std::filesystem::path& linuxPath);
+};
+
+// Injects for the life of the scope; every injected fault is cleared at its end.
+class ScopedFileFault {
+public:
+    ScopedFileFault(FileOperation operation, const std::string& path, int32_t errorNumber, int times = -1);
+    ~ScopedFileFault();
+    ScopedFileFault(const ScopedFileFault&) = delete;
+    ScopedFileFault& operator=(const ScopedFileFault&) = delete;
+};
+
+}  // namespace orvex::win32

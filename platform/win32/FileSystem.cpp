@@ -1,0 +1,146 @@
+#include "platform/win32/FileSystem.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileError.h"
+#include "platform/win32/FileFaults.h"
+#include "platform/win32/Paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orvex::win32::FileSystem {
+namespace {
+
+namespace fs = std::filesystem;
+namespace err = runtime::err;
+
+std::optional<struct stat> StatOf(const std::string& path) {
+    try {
+        struct stat info {};
+        if (::stat(Paths::ToLinux(path).c_str(), &info) == 0) return info;
+    } catch (const runtime::Error&) {
+    }
+    return std::nullopt;
+}
+
+bool Matches(const char* pattern, const char* name) {
+    for (; *pattern; ++pattern, ++name) {
+        if (*pattern == '*') {
+            for (const char* rest = name;; ++rest) {
+                if (Matches(pattern + 1, rest)) return true;
+                if (!*rest) return false;
+            }
+        }
+        if (!*name || (*pattern != '?' && *pattern != *name)) return false;
+    }
+    return !*name;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    auto info = StatOf(path);
+    return info && !S_ISDIR(info->st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+    auto info = StatOf(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+void Kill(const std::string& path) {
+    fs::path target = Paths::ToLinux(path);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) RaiseFileError(errno, target);
+    if (S_ISDIR(info.st_mode)) runtime::Raise(err::FileNotFound);
+    FileFaults::Check(FileOperation::Delete, target);
+    // A read-only file cannot be deleted, as on the original platform.
+    if (!S_ISLNK(info.st_mode) && ::access(target.c_str(), W_OK) != 0) runtime::Raise(err::PermissionDenied);
+    if (::unlink(target.c_str()) != 0) RaiseFileError(errno, target);
+}
+
+void FileCopy(const std::string& source, const std::string& destination) {
+    fs::path from = Paths::ToLinux(source);
+    fs::path to = Paths::ToLinux(destination);
+    struct stat info {};
+    if (::stat(from.c_str(), &info) != 0) RaiseFileError(errno, from);
+    if (S_ISDIR(info.st_mode)) runtime::Raise(err::FileNotFound);
+    FileFaults::Check(FileOperation::Copy, to);
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) RaiseFileError(errno, from);
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
+    if (out < 0) {
+        int error = errno;
+        ::close(in);
+        RaiseFileError(error, to);
+    }
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR) error = errno;
+            if (put > 0) done += put;
+        }
+        if (error != 0) break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error != 0) RaiseFileError(error, to);
+}
+
+void MkDir(const std::string& path) {
+    fs::path target = Paths::ToLinux(path);
+    if (::mkdir(target.c_str(), 0777) != 0) RaiseFileError(errno, target);
+}
+
+std::string ReadAllBytes(const std::string& path) {
+    fs::path target = Paths::ToLinux(path);
+    int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) RaiseFileError(errno, target);
+    std::string bytes;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(in, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            int error = errno;
+            ::close(in);
+            RaiseFileError(error, target);
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(in);
+    return bytes;
+}
+
+std::string Dir(const std::string& pattern) {
+    fs::path target;
+    try {
+        target = Paths::ToLinux(pattern);
+    } catch (const runtime::Error&) {
+        return {};
+    }
+    std::string namePattern = target.filename().string();
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with('.') || !entry.is_regular_file(error)) continue;
+        if (Matches(namePattern.c_str(), name.c_str())) names.push_back(name);
+    }
+    if (names.empty()) return {};
+    return *std::min_element(names.begin(), names.end());
+}
+
+}  // namespace orvex::win32::FileSystem

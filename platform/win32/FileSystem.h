@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+namespace orvex::win32 {
+
+// The runtime's file statements over Windows-form paths (see Paths). Failures raise the runtime's
+// errors: 53 file not found, 76 path not found, 70 permission denied, 75 path/file access error.
+namespace FileSystem {
+
+// True when a file (not a folder) exists at the path; never raises for a bad path.
+bool FileExists(const std::string& path);
+// True when a folder exists at the path; never raises for a bad path.
+bool FolderExists(const std::string& path);
+// Kill: deletes one file. A missing file or a folder gives 53, a read-only file 70.
+void Kill(const std::string& path);
+// FileCopy: copies a file over any file at the destination.
+void FileCopy(const std::string& source, const std::string& destination);
+// MkDir: makes one folder; 75 when it exists, 76 when its parent does not.
+void MkDir(const std::string& path);
+// Every byte of a file.
+std::string ReadAllBytes(const std::string& path);
+// Dir with the normal-files attribute: the name (without folder) of the first regular, non-hidden
+// (not dot-) file that matches the last part of the pattern ("*" and "?" allowed), in name order;
+// the empty text when none does or the folder does not exist.
+std::string Dir(const std::string& pattern);
+
+}  // namespace FileSystem
+}  // namespace orvex::win32
