@@ -1,0 +1,16 @@
+#include "platform/ado/Field.h"
+
+#include "platform/ado/AdoError.h"
+
+namespace orvex::ado {
+
+Field::Field(std::shared_ptr<CursorState> state, int index, FieldInfo info)
+    : state_(std::move(state)), index_(index), info_(std::move(info)) {}
+
+runtime::Variant Field::Value() const {
+    if (!state_->Open) RaiseAdo(adErr::ObjectClosed, "ADODB.Field");
+    if (state_->Bof || state_->Eof) RaiseAdo(adErr::NoCurrentRecord, "ADODB.Field");
+    return state_->Source->Value(index_);
+}
+
+}  // namespace orvex::ado
