@@ -1,0 +1,141 @@
+#include "platform/win32/Registry.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileError.h"
+#include "platform/win32/Paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex::win32::Registry {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds an exclusive lock on a file for the life of the object.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) {
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) RaiseFileError(errno, file);
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd_);
+            RaiseFileError(error, file);
+        }
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+void WriteAtomically(const fs::path& file, const std::string& text) {
+    fs::path temporary = file;
+    temporary += ".tmp." + std::to_string(::getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) RaiseFileError(errno, temporary);
+    // A machine hive keeps the mode of the file it replaces, so that a shared machine stays shared.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
+    size_t done = 0;
+    int error = 0;
+    while (done < text.size() && error == 0) {
+        ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put > 0) done += static_cast<size_t>(put);
+        else if (errno != EINTR) error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        RaiseFileError(error, file);
+    }
+}
+
+}  // namespace
+
+fs::path HiveFile(RegistryRoot root) {
+    if (root == RegistryRoot::LocalMachine) return Paths::MachineRoot() / "registry" / "machine.reg";
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = xdg;
+    else config = fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".config";
+    return config / "orvex" / "user.reg";
+}
+
+std::optional<RegistryRoot> RootByName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "HKLM" || upper == "HKEY_LOCAL_MACHINE") return RegistryRoot::LocalMachine;
+    if (upper == "HKCU" || upper == "HKEY_CURRENT_USER") return RegistryRoot::CurrentUser;
+    return std::nullopt;
+}
+
+RegistryHive Read(RegistryRoot root) { return RegistryHive::Load(HiveFile(root)); }
+
+bool Change(RegistryRoot root, const std::function<bool(RegistryHive&)>& change) {
+    fs::path file = HiveFile(root);
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error) RaiseFileError(error.value(), file.parent_path());
+    fs::path lockFile = file;
+    lockFile += ".lock";
+    FileLock lock(lockFile);
+    RegistryHive hive = RegistryHive::Load(file);
+    if (!change(hive)) return false;
+    WriteAtomically(file, hive.ToText());
+    return true;
+}
+
+bool CanWrite(RegistryRoot root) {
+    fs::path file = HiveFile(root);
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return false;
+    // The nearest folder that exists must let us create the hive's folder or replace its file.
+    fs::path folder = file.parent_path();
+    std::error_code ignored;
+    while (!folder.empty() && !fs::exists(folder, ignored) && folder != folder.parent_path()) folder = folder.parent_path();
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool KeyExists(RegistryRoot root, const std::string& key) { return Read(root).KeyExists(key); }
+
+std::optional<RegistryValue> GetValue(RegistryRoot root, const std::string& key, const std::string& name) {
+    return Read(root).GetValue(key, name);
+}
+
+void SetValue(RegistryRoot root, const std::string& key, const std::string& name, const RegistryValue& value) {
+    Change(root, [&](RegistryHive& hive) {
+        hive.SetValue(key, name, value);
+        return true;
+    });
+}
+
+void CreateKey(RegistryRoot root, const std::string& key) {
+    Change(root, [&](RegistryHive& hive) { return hive.CreateKey(key); });
+}
+
+bool DeleteValue(RegistryRoot root, const std::string& key, const std::string& name) {
+    return Change(root, [&](RegistryHive& hive) { return hive.DeleteValue(key, name); });
+}
+
+bool DeleteKey(RegistryRoot root, const std::string& key) {
+    return Change(root, [&](RegistryHive& hive) { return hive.DeleteKey(key); });
+}
+
+RegistryHive::Values EnumerateValues(RegistryRoot root, const std::string& key) {
+    return Read(root).EnumerateValues(key);
+}
+
+std::vector<std::string> EnumerateSubKeys(RegistryRoot root, const std::string& key) {
+    return Read(root).SubKeys(key);
+}
+
+}  // namespace orvex::win32::Registry
