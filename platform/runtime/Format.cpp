@@ -1,0 +1,455 @@
+#include "platform/runtime/Format.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Strings.h"
+
+namespace orvex::runtime {
+namespace {
+
+constexpr const char* MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* DayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// The custom format behind a named one, or nullopt for a custom format.
+std::optional<std::string_view> NamedFormat(std::string_view format) {
+    static constexpr std::pair<std::string_view, std::string_view> named[] = {
+        {"currency", "$#,##0.00;($#,##0.00)"},
+        {"fixed", "0.00"},
+        {"standard", "#,##0.00"},
+        {"percent", "0.00%"},
+        {"scientific", "0.00E+00"},
+        {"long date", "dddd, mmmm d, yyyy"},
+        {"medium date", "dd-mmm-yy"},
+        {"short date", "m/d/yyyy"},
+        {"long time", "h:nn:ss AM/PM"},
+        {"medium time", "hh:nn AM/PM"},
+        {"short time", "hh:nn"},
+    };
+    std::string lower = LCase(format);
+    for (const auto& [name, custom] : named)
+        if (lower == name) return custom;
+    return std::nullopt;
+}
+
+// Walks a format, handing each character to `visit` with whether it is literal text (quoted or escaped).
+template <class Visit>
+void Scan(std::string_view format, Visit visit) {
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '"') {
+            size_t end = format.find('"', i + 1);
+            if (end == std::string_view::npos) end = format.size();
+            for (size_t j = i + 1; j < end; ++j) visit(j, true);
+            i = end;
+        } else if (format[i] == '\\' && i + 1 < format.size()) {
+            visit(++i, true);
+        } else {
+            visit(i, false);
+        }
+    }
+}
+
+std::vector<std::string_view> Sections(std::string_view format) {
+    std::vector<std::string_view> sections;
+    size_t start = 0;
+    Scan(format, [&](size_t i, bool literal) {
+        if (!literal && format[i] == ';') {
+            sections.push_back(format.substr(start, i - start));
+            start = i + 1;
+        }
+    });
+    sections.push_back(format.substr(start));
+    return sections;
+}
+
+bool HasDigitPlaceholder(std::string_view format) {
+    bool found = false;
+    Scan(format, [&](size_t i, bool literal) { found = found || (!literal && (format[i] == '0' || format[i] == '#')); });
+    return found;
+}
+
+// ---- dates ----
+
+struct DateToken {
+    char Letter = 0;  // d m y h n s w q c t, 'p' for a morning/afternoon designator, 0 for literal text
+    int Count = 0;
+    std::string Text;  // literal text, or the designator's form ("AM/PM", "am/pm", "A/P", "a/p", "AMPM")
+};
+
+std::vector<DateToken> DateTokens(std::string_view format) {
+    std::vector<DateToken> tokens;
+    auto literal = [&](std::string_view text) {
+        if (tokens.empty() || tokens.back().Letter != 0) tokens.push_back({});
+        tokens.back().Text += text;
+    };
+    for (size_t i = 0; i < format.size();) {
+        char c = format[i];
+        char lower = static_cast<char>(c | 0x20);
+        std::string_view rest = format.substr(i);
+        if (c == '"') {
+            size_t end = format.find('"', i + 1);
+            if (end == std::string_view::npos) end = format.size();
+            literal(format.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else if (c == '\\' && i + 1 < format.size()) {
+            literal(format.substr(i + 1, 1));
+            i += 2;
+        } else if (EqualsIgnoringCase(rest.substr(0, 5), "am/pm") || EqualsIgnoringCase(rest.substr(0, 4), "ampm")) {
+            size_t length = rest[2] == '/' ? 5 : 4;
+            tokens.push_back({'p', 0, std::string(rest.substr(0, length))});
+            i += length;
+        } else if (EqualsIgnoringCase(rest.substr(0, 3), "a/p")) {
+            tokens.push_back({'p', 0, std::string(rest.substr(0, 3))});
+            i += 3;
+        } else if (std::string_view("dmyhnswqct").find(lower) != std::string_view::npos) {
+            int count = 0;
+            while (i < format.size() && (format[i] | 0x20) == lower) ++count, ++i;
+            tokens.push_back({lower, count, {}});
+        } else {
+            literal(format.substr(i, 1));
+            ++i;
+        }
+    }
+    // "m" and "mm" are minutes right after an hour or right before seconds.
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].Letter != 'm' || tokens[i].Count > 2) continue;
+        auto neighbour = [&](size_t from, int step) -> char {
+            for (size_t j = from + step; j < tokens.size(); j += step)
+                if (tokens[j].Letter != 0) return tokens[j].Letter;
+            return 0;
+        };
+        if ((i > 0 && neighbour(i, -1) == 'h') || neighbour(i, 1) == 's') tokens[i].Letter = 'n';
+    }
+    return tokens;
+}
+
+bool HasDateToken(std::string_view format) {
+    for (const DateToken& token : DateTokens(format))
+        if (token.Letter != 0) return true;
+    return false;
+}
+
+std::string Padded(int value, int width) {
+    std::string text = std::to_string(value);
+    return text.size() < static_cast<size_t>(width) ? std::string(width - text.size(), '0') + text : text;
+}
+
+std::string FormatDate(double serial, std::string_view format);
+
+std::string DateTokenText(const DateToken& token, double serial, const DateParts& p, bool twelveHour) {
+    Variant date(OleDate{serial});
+    int count = token.Count;
+    switch (token.Letter) {
+        case 0: return token.Text;
+        case 'd':
+            if (count <= 2) return Padded(p.Day, count);
+            if (count == 3) return std::string(DayNames[Weekday(date) - 1]).substr(0, 3);
+            if (count == 4) return DayNames[Weekday(date) - 1];
+            return FormatDate(serial, count == 5 ? "m/d/yyyy" : "dddd, mmmm d, yyyy");
+        case 'm':
+            if (count <= 2) return Padded(p.Month, count);
+            return count == 3 ? std::string(MonthNames[p.Month - 1]).substr(0, 3) : MonthNames[p.Month - 1];
+        case 'y':
+            if (count == 1 || count == 3) {
+                int dayOfYear = static_cast<int>(DateDiff("d", Variant(DateSerial(p.Year, 1, 1)), date)) + 1;
+                return count == 1 ? std::to_string(dayOfYear) : Padded(p.Year % 100, 2) + std::to_string(dayOfYear);
+            }
+            return count == 2 ? Padded(p.Year % 100, 2) : std::to_string(p.Year);
+        case 'h': {
+            int hour = twelveHour ? (p.Hour % 12 == 0 ? 12 : p.Hour % 12) : p.Hour;
+            return Padded(hour, std::min(count, 2));
+        }
+        case 'n': return Padded(p.Minute, std::min(count, 2));
+        case 's': return Padded(p.Second, std::min(count, 2));
+        case 'w':
+            if (count == 1) return std::to_string(Weekday(date));
+            return std::to_string(DateDiff("ww", Variant(DateSerial(p.Year, 1, 1)), date) + 1);
+        case 'q': return std::to_string((p.Month - 1) / 3 + 1);
+        case 'c': return DateText(serial);
+        case 't': return FormatDate(serial, "h:nn:ss AM/PM");
+        case 'p': {
+            bool morning = p.Hour < 12;
+            const std::string& form = token.Text;
+            if (form.size() == 3) return std::string(1, morning ? form[0] : form[2]);  // "A/P" or "a/p"
+            if (form.size() == 4) return morning ? "AM" : "PM";                      // system designators
+            return morning ? form.substr(0, 2) : form.substr(3, 2);                 // "AM/PM" as written
+        }
+        default: return {};
+    }
+}
+
+std::string FormatDate(double serial, std::string_view format) {
+    std::vector<DateToken> tokens = DateTokens(format);
+    bool twelveHour = false;
+    for (const DateToken& token : tokens) twelveHour = twelveHour || token.Letter == 'p';
+    DateParts parts = SplitDate(serial);
+    std::string result;
+    for (const DateToken& token : tokens) result += DateTokenText(token, serial, parts, twelveHour);
+    return result;
+}
+
+// ---- numbers ----
+
+struct Piece {
+    char Kind = 0;  // '0' or '#' for a digit placeholder, 0 for literal text
+    std::string Text;
+};
+
+struct NumberFormat {
+    std::vector<Piece> Integer, Fraction, Exponent;
+    bool Point = false;
+    bool Grouping = false;
+    int Scaling = 0;  // divisions by 1000
+    int Percent = 0;  // multiplications by 100
+    std::string ExponentMarker;  // "E+", "E-", "e+" or "e-" when the format is scientific
+};
+
+size_t Placeholders(const std::vector<Piece>& pieces) {
+    size_t count = 0;
+    for (const Piece& piece : pieces) count += piece.Kind != 0;
+    return count;
+}
+
+NumberFormat ParseNumberFormat(std::string_view section) {
+    NumberFormat format;
+    std::vector<Piece>* part = &format.Integer;
+    auto literal = [&](std::string_view text) {
+        if (part->empty() || part->back().Kind != 0) part->push_back({});
+        part->back().Text += text;
+    };
+    std::vector<bool> isLiteral(section.size(), false), visited(section.size(), false);
+    Scan(section, [&](size_t i, bool quoted) {
+        isLiteral[i] = quoted;
+        visited[i] = true;
+    });
+    for (size_t i = 0; i < section.size(); ++i) {
+        if (!visited[i]) continue;  // quote marks and escape characters
+        char c = section[i];
+        if (isLiteral[i]) {
+            literal(section.substr(i, 1));
+        } else if (c == '0' || c == '#') {
+            part->push_back({c, {}});
+        } else if (c == '.' && part == &format.Integer) {
+            format.Point = true;
+            part = &format.Fraction;
+        } else if (c == ',' && part == &format.Integer && Placeholders(format.Integer) > 0) {
+            size_t run = 0;
+            while (i + run < section.size() && section[i + run] == ',') ++run;
+            char next = i + run < section.size() ? section[i + run] : 0;
+            if (next == '0' || next == '#') format.Grouping = true;
+            else format.Scaling += static_cast<int>(run);
+            i += run - 1;
+        } else if ((c == 'E' || c == 'e') && i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-') &&
+                   part != &format.Exponent) {
+            format.ExponentMarker = std::string(section.substr(i, 2));
+            part = &format.Exponent;
+            ++i;
+        } else {
+            if (c == '%') ++format.Percent;
+            literal(section.substr(i, 1));
+        }
+    }
+    return format;
+}
+
+// Integer digits (no leading zeros) into the placeholders from the right; the leftmost placeholder
+// takes every digit left over.
+std::string FillInteger(const std::vector<Piece>& pieces, std::string digits, bool grouping) {
+    size_t count = Placeholders(pieces);
+    if (count == 0) {
+        std::string text;
+        for (const Piece& piece : pieces) text += piece.Text;
+        return digits + text;
+    }
+    if (grouping) {
+        // Pad to the placeholders from the first "0" on, group the digits, and keep the text around them.
+        size_t width = 0, seen = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.Kind == 0) continue;
+            ++seen;
+            if (piece.Kind == '0' && width == 0) width = count - seen + 1;
+        }
+        if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+        for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+        size_t first = pieces.size(), last = 0;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (pieces[i].Kind != 0) first = std::min(first, i), last = i;
+        std::string before, after;
+        for (size_t i = 0; i < first; ++i) before += pieces[i].Text;
+        for (size_t i = last + 1; i < pieces.size(); ++i) after += pieces[i].Text;
+        return before + digits + after;
+    }
+    std::vector<std::string> out(pieces.size());
+    size_t remaining = digits.size(), seen = 0;
+    for (size_t i = pieces.size(); i-- > 0;) {
+        const Piece& piece = pieces[i];
+        if (piece.Kind == 0) {
+            out[i] = piece.Text;
+            continue;
+        }
+        if (++seen == count) {
+            out[i] = remaining > 0 ? digits.substr(0, remaining) : piece.Kind == '0' ? "0" : "";
+            remaining = 0;
+        } else if (remaining > 0) {
+            out[i] = digits.substr(--remaining, 1);
+        } else {
+            out[i] = piece.Kind == '0' ? "0" : "";
+        }
+    }
+    std::string text;
+    for (const std::string& part : out) text += part;
+    return text;
+}
+
+// Fraction digits (exactly one per placeholder) into the placeholders; "#" drops trailing zeros.
+std::string FillFraction(const std::vector<Piece>& pieces, const std::string& digits) {
+    size_t lastZero = 0, index = 0;
+    for (const Piece& piece : pieces)
+        if (piece.Kind != 0 && (++index, piece.Kind == '0')) lastZero = index;
+    size_t keep = digits.size();
+    while (keep > lastZero && digits[keep - 1] == '0') --keep;
+    std::string text;
+    index = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.Kind == 0) text += piece.Text;
+        else if (index < keep) text += digits[index++];
+        else ++index;
+    }
+    return text;
+}
+
+// A non-negative decimal text ("123.456") rounded half away from zero to `places` decimals, as the
+// integer digits without leading zeros and exactly `places` fraction digits.
+std::pair<std::string, std::string> RoundedDigits(const std::string& text, size_t places) {
+    size_t point = text.find('.');
+    std::string integer = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    bool up = fraction.size() > places && fraction[places] >= '5';
+    fraction.resize(places, '0');
+    if (up) {
+        std::string all = integer + fraction;
+        size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+        if (i == 0) all.insert(0, "1");
+        else ++all[i - 1];
+        integer = all.substr(0, all.size() - places);
+        fraction = all.substr(all.size() - places);
+    }
+    integer.erase(0, integer.find_first_not_of('0'));
+    return {integer, fraction};
+}
+
+std::string FormatNumber(const Decimal& value, std::string_view section, bool showSign) {
+    NumberFormat format = ParseNumberFormat(section);
+    Decimal magnitude = value.IsNegative() ? -value : value;
+    for (int i = 0; i < format.Percent; ++i) magnitude = magnitude * Decimal(100);
+    for (int i = 0; i < format.Scaling; ++i) magnitude = magnitude / Decimal(1000);
+    size_t places = Placeholders(format.Fraction);
+    std::string integer, fraction, exponent;
+    if (!format.ExponentMarker.empty()) {
+        size_t integerPlaces = std::max<size_t>(Placeholders(format.Integer), 1);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*e", static_cast<int>(integerPlaces - 1 + places), magnitude.ToDouble());
+        std::string_view view(text);
+        size_t e = view.find('e');
+        std::string digits;
+        for (char c : view.substr(0, e))
+            if (c != '.') digits += c;
+        int power = magnitude.IsZero() ? 0 : std::atoi(text + e + 1) - static_cast<int>(integerPlaces - 1);
+        integer = digits.substr(0, integerPlaces);
+        integer.erase(0, integer.find_first_not_of('0'));
+        fraction = digits.substr(integerPlaces);
+        std::string powerDigits = power == 0 ? "" : std::to_string(std::abs(power));
+        bool sign = power < 0 || format.ExponentMarker[1] == '+';
+        exponent = format.ExponentMarker.substr(0, 1) + (sign ? (power < 0 ? "-" : "+") : "") +
+                   FillInteger(format.Exponent, powerDigits, false);
+    } else {
+        std::tie(integer, fraction) = RoundedDigits(magnitude.ToString(), places);
+    }
+    bool shownZero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    std::string text = FillInteger(format.Integer, integer, format.Grouping);
+    if (format.Point) text += "." + FillFraction(format.Fraction, fraction);
+    text += exponent;
+    return showSign && value.IsNegative() && !shownZero ? "-" + text : text;
+}
+
+// The number a value stands for in a number format, or nullopt for text that is no number.
+std::optional<Decimal> NumberOf(const Variant& value) {
+    if (const std::string* text = value.Get<std::string>()) {
+        try {
+            auto number = ParseNumericText(*text);
+            if (!number) return std::nullopt;
+            return CDec(*number);
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+    return CDec(value);
+}
+
+std::string FormatNumberValue(const Variant& value, std::string_view format) {
+    std::vector<std::string_view> sections = Sections(format);
+    if (value.IsNull()) return sections.size() >= 4 ? FormatNumber(Decimal(0), sections[3], false) : "";
+    std::optional<Decimal> number;
+    try {
+        number = NumberOf(value);
+    } catch (const Error& e) {
+        if (e.Number() != err::Overflow) throw;
+        return CStr(value);  // beyond the exact range: shown as the runtime's general number
+    }
+    if (!number) return *value.Get<std::string>();
+    if (number->IsNegative() && sections.size() >= 2 && !sections[1].empty())
+        return FormatNumber(*number, sections[1], false);
+    if (number->IsZero() && sections.size() >= 3 && !sections[2].empty())
+        return FormatNumber(*number, sections[2], false);
+    return FormatNumber(*number, sections[0], true);
+}
+
+std::string FormatDateValue(const Variant& value, std::string_view format) {
+    if (value.IsNull()) return {};
+    if (const std::string* text = value.Get<std::string>()) {
+        if (auto serial = ParseDateText(*text)) return FormatDate(*serial, format);
+        if (!IsNumeric(value)) return *text;
+    }
+    return FormatDate(CDate(value).Serial, format);
+}
+
+}  // namespace
+
+std::string Format(const Variant& value, std::string_view format) {
+    if (format.empty()) return value.IsNull() ? "" : CStr(value);
+    if (auto custom = NamedFormat(format)) {
+        return HasDigitPlaceholder(*custom) ? FormatNumberValue(value, *custom) : FormatDateValue(value, *custom);
+    }
+    std::string lower = LCase(format);
+    if (lower == "general number") {
+        if (value.IsNull()) return {};
+        auto number = NumberOf(value);
+        return number ? CStr(Variant(*number)) : *value.Get<std::string>();
+    }
+    if (lower == "general date") {
+        if (value.IsNull()) return {};
+        const std::string* text = value.Get<std::string>();
+        if (text && !ParseDateText(*text) && !IsNumeric(value)) return *text;
+        return DateText(CDate(value).Serial);
+    }
+    static constexpr std::tuple<std::string_view, const char*, const char*> twoWay[] = {
+        {"yes/no", "Yes", "No"}, {"true/false", "True", "False"}, {"on/off", "On", "Off"}};
+    for (const auto& [name, yes, no] : twoWay) {
+        if (lower != name) continue;
+        if (value.IsNull()) return {};
+        auto number = NumberOf(value);
+        if (!number) return *value.Get<std::string>();
+        return number->IsZero() ? no : yes;
+    }
+    if (HasDigitPlaceholder(format) || !HasDateToken(format)) return FormatNumberValue(value, format);
+    return FormatDateValue(value, format);
+}
+
+}  // namespace orvex::runtime
