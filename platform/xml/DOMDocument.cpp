@@ -1,0 +1,106 @@
+#include "platform/xml/DOMDocument.h"
+
+#include <libxml/tree.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/runtime/Error.h"
+#include "platform/xml/SafeParser.h"
+#include "platform/xml/XmlDocumentData.h"
+#include "platform/xml/XmlErrors.h"
+#include "platform/xml/XmlSerializer.h"
+
+namespace orvex::xml {
+namespace {
+
+const xmlChar* Chars(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+
+std::shared_ptr<XmlDocumentData> EmptyDocument() {
+    return std::make_shared<XmlDocumentData>(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+}
+
+void CheckName(const std::string& name, const char* what) {
+    if (name.empty() || xmlValidateName(Chars(name), 0) != 0) {
+        RaiseXmlError("\"" + name + "\" is not a valid " + what + " name.");
+    }
+}
+
+[[noreturn]] void RaiseFileError(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: runtime::Raise(runtime::err::PathNotFound);
+        case EACCES:
+        case EPERM:
+        case EROFS: runtime::Raise(runtime::err::PermissionDenied);
+        case ENOSPC: runtime::Raise(runtime::err::DiskFull);
+        default: runtime::Raise(runtime::err::PathFileAccessError);
+    }
+}
+
+}  // namespace
+
+DOMDocument::DOMDocument() : DOMNode(nullptr, nullptr) { Replace(EmptyDocument()); }
+
+void DOMDocument::Replace(std::shared_ptr<XmlDocumentData> data) {
+    data_ = std::move(data);
+    node_ = reinterpret_cast<xmlNodePtr>(data_->Doc());
+}
+
+bool DOMDocument::load(const std::string& path) {
+    auto data = SafeParser::ParseFile(path);
+    Replace(data ? data : EmptyDocument());
+    return data != nullptr;
+}
+
+bool DOMDocument::loadXML(const std::string& text) {
+    auto data = SafeParser::ParseText(text);
+    Replace(data ? data : EmptyDocument());
+    return data != nullptr;
+}
+
+std::string DOMDocument::xml() const { return XmlSerializer::Document(*data_); }
+
+void DOMDocument::save(const std::string& path) const {
+    std::string text = xml();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) RaiseFileError(errno);
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) RaiseFileError(error);
+}
+
+std::shared_ptr<DOMElement> DOMDocument::createElement(const std::string& tagName) {
+    CheckName(tagName, "element");
+    xmlNodePtr node = xmlNewDocNode(data_->Doc(), nullptr, Chars(tagName), nullptr);
+    data_->Adopt(node);
+    return std::make_shared<DOMElement>(data_, node);
+}
+
+std::shared_ptr<DOMNode> DOMDocument::createProcessingInstruction(const std::string& target, const std::string& data) {
+    CheckName(target, "processing instruction");
+    xmlNodePtr node = xmlNewDocPI(data_->Doc(), Chars(target), Chars(data));
+    data_->Adopt(node);
+    return std::make_shared<DOMNode>(data_, node);
+}
+
+std::shared_ptr<DOMElement> DOMDocument::documentElement() const {
+    xmlNodePtr root = xmlDocGetRootElement(data_->Doc());
+    return root != nullptr ? std::make_shared<DOMElement>(data_, root) : nullptr;
+}
+
+std::shared_ptr<DOMNode> DOMDocument::appendChild(const std::shared_ptr<DOMNode>& child) {
+    if (child && child->nodeType() == NODE_ELEMENT) {
+        xmlNodePtr root = xmlDocGetRootElement(data_->Doc());
+        if (root != nullptr && root != child->Native()) {
+            RaiseXmlError("Only one top level element is allowed in an XML document.");
+        }
+    }
+    return DOMNode::appendChild(child);
+}
+
+}  // namespace orvex::xml

@@ -1,0 +1,133 @@
+#include "platform/xml/MXXMLWriter.h"
+
+namespace orvex::xml {
+namespace {
+
+bool IsWhitespace(std::string_view text) {
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MXXMLWriter::startDocument() {
+    open_.clear();
+    startTagOpen_ = false;
+    pendingSpace_.clear();
+    pendingPrefixes_.clear();
+    if (!omitXMLDeclaration_) output_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>";
+}
+
+void MXXMLWriter::endDocument() {
+    CloseStartTag();
+    pendingSpace_.clear();
+}
+
+void MXXMLWriter::startPrefixMapping(std::string_view prefix, std::string_view uri) {
+    pendingPrefixes_.emplace_back(prefix, uri);
+}
+
+void MXXMLWriter::CloseStartTag() {
+    if (startTagOpen_) output_ += '>';
+    startTagOpen_ = false;
+}
+
+void MXXMLWriter::NewLine(size_t depth) {
+    if (output_.empty()) return;
+    output_ += "\r\n";
+    output_.append(depth, '\t');
+}
+
+void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_view qName,
+                               const SAXAttributes& attributes) {
+    CloseStartTag();
+    // Whitespace waits only where it is not content, and is left out when markup follows it.
+    pendingSpace_.clear();
+    if (!Verbatim()) NewLine(open_.size());
+    if (!open_.empty()) open_.back().HasElements = true;
+    bool verbatim = Verbatim() && indent_;
+    output_ += '<';
+    output_ += qName;
+    for (const auto& [prefix, uri] : pendingPrefixes_) {
+        output_ += prefix.empty() ? " xmlns=\"" : " xmlns:";
+        if (!prefix.empty()) (output_ += prefix) += "=\"";
+        AppendEscaped(uri, true);
+        output_ += '"';
+    }
+    pendingPrefixes_.clear();
+    for (int32_t i = 0; i < attributes.length(); ++i) {
+        output_ += ' ';
+        output_ += attributes.getQName(i);
+        output_ += "=\"";
+        AppendEscaped(attributes.getValue(i), true);
+        output_ += '"';
+    }
+    startTagOpen_ = true;
+    // Inside text of its own, an element keeps its content as it came.
+    open_.push_back({false, verbatim});
+}
+
+void MXXMLWriter::endElement(std::string_view, std::string_view, std::string_view qName) {
+    Open element = open_.empty() ? Open{} : open_.back();
+    if (!open_.empty()) open_.pop_back();
+    pendingSpace_.clear();
+    if (startTagOpen_) {
+        output_ += "/>";
+        startTagOpen_ = false;
+        return;
+    }
+    if (indent_ && element.HasElements && !element.HasText) NewLine(open_.size());
+    output_ += "</";
+    output_ += qName;
+    output_ += '>';
+}
+
+void MXXMLWriter::characters(std::string_view text) {
+    if (text.empty()) return;
+    if (!Verbatim() && IsWhitespace(text)) {
+        pendingSpace_ += text;
+        return;
+    }
+    CloseStartTag();
+    if (!open_.empty()) open_.back().HasText = true;
+    output_ += pendingSpace_;
+    pendingSpace_.clear();
+    AppendEscaped(text, false);
+}
+
+void MXXMLWriter::processingInstruction(std::string_view target, std::string_view data) {
+    CloseStartTag();
+    pendingSpace_.clear();
+    if (!Verbatim()) NewLine(open_.size());
+    if (!open_.empty()) open_.back().HasElements = true;
+    output_ += "<?";
+    output_ += target;
+    if (!data.empty()) (output_ += ' ') += data;
+    output_ += "?>";
+}
+
+void MXXMLWriter::AppendEscaped(std::string_view text, bool attribute) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* replacement = nullptr;
+        switch (text[i]) {
+            case '&': replacement = "&amp;"; break;
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = "&gt;"; break;
+            case '"': replacement = attribute ? "&quot;" : nullptr; break;
+            case '\t': replacement = attribute ? "&#9;" : nullptr; break;
+            case '\n': replacement = attribute ? "&#10;" : nullptr; break;
+            case '\r': replacement = attribute ? "&#13;" : nullptr; break;
+            default: break;
+        }
+        if (replacement == nullptr) continue;
+        output_.append(text.data() + start, i - start);
+        output_ += replacement;
+        start = i + 1;
+    }
+    output_.append(text.data() + start, text.size() - start);
+}
+
+}  // namespace orvex::xml

@@ -1,0 +1,134 @@
+#include "platform/xml/SAXXMLReader.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "platform/xml/SafeParser.h"
+#include "platform/xml/XmlErrors.h"
+
+namespace orvex::xml {
+namespace {
+
+// What the callbacks need; it sits in the parser context's _private.
+struct ParseState {
+    SAXContentHandler* Handler = nullptr;
+    std::exception_ptr Failure;
+    SAXAttributes Attributes;
+    std::string ElementQName;
+    std::vector<std::string> AttributeQNames;
+};
+
+std::string_view View(const xmlChar* text) {
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+std::string_view QName(const xmlChar* prefix, const xmlChar* localName, std::string& buffer) {
+    if (prefix == nullptr) return View(localName);
+    buffer.assign(reinterpret_cast<const char*>(prefix)).append(1, ':').append(reinterpret_cast<const char*>(localName));
+    return buffer;
+}
+
+// Runs one handler call; an exception is kept and ends the parse.
+template <class Call>
+void Deliver(void* ctx, Call call) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* state = static_cast<ParseState*>(ctxt->_private);
+    if (state->Failure) return;
+    try {
+        call(*state);
+    } catch (...) {
+        state->Failure = std::current_exception();
+        xmlStopParser(ctxt);
+    }
+}
+
+void StartDocument(void* ctx) {
+    Deliver(ctx, [](ParseState& s) { s.Handler->startDocument(); });
+}
+
+void EndDocument(void* ctx) {
+    Deliver(ctx, [](ParseState& s) { s.Handler->endDocument(); });
+}
+
+void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int namespaceCount,
+                  const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
+    Deliver(ctx, [&](ParseState& s) {
+        for (int i = 0; i < namespaceCount; ++i) {
+            s.Handler->startPrefixMapping(View(namespaces[2 * i]), View(namespaces[2 * i + 1]));
+        }
+        // Qualified names are built first, so that the views on them stay put.
+        s.AttributeQNames.resize(static_cast<size_t>(attributeCount));
+        s.Attributes.Clear();
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** a = attributes + 5 * i;
+            std::string_view qName = QName(a[1], a[0], s.AttributeQNames[static_cast<size_t>(i)]);
+            s.Attributes.Add({View(a[2]), View(a[0]), qName,
+                              std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]))});
+        }
+        s.Handler->startElement(View(uri), View(localName), QName(prefix, localName, s.ElementQName), s.Attributes);
+    });
+}
+
+void EndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+    Deliver(ctx, [&](ParseState& s) {
+        s.Handler->endElement(View(uri), View(localName), QName(prefix, localName, s.ElementQName));
+    });
+}
+
+void Characters(void* ctx, const xmlChar* text, int length) {
+    Deliver(ctx, [&](ParseState& s) {
+        s.Handler->characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+    });
+}
+
+void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+    Deliver(ctx, [&](ParseState& s) { s.Handler->processingInstruction(View(target), View(data)); });
+}
+
+xmlEntityPtr PredefinedEntity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+
+struct ContextDeleter {
+    void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+}  // namespace
+
+void SAXXMLReader::parse(const std::string& text) {
+    SAXContentHandler none;
+    ParseState state;
+    state.Handler = handler_ ? handler_.get() : &none;
+    if (text.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
+
+    SafeParser::Initialise();
+    std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt(
+        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
+    if (!ctxt) RaiseXmlError("The parser cannot be started.");
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startDocument = StartDocument;
+    sax.endDocument = EndDocument;
+    sax.startElementNs = StartElement;
+    sax.endElementNs = EndElement;
+    sax.characters = Characters;
+    sax.ignorableWhitespace = Characters;
+    sax.cdataBlock = Characters;
+    sax.processingInstruction = ProcessingInstruction;
+    sax.getEntity = PredefinedEntity;
+    SafeParser::Secure(&sax);
+    std::memcpy(ctxt->sax, &sax, sizeof sax);
+    ctxt->_private = &state;
+    // Only the predefined entities exist (declarations are refused), so replacing references is safe and
+    // gives attribute values and text as the document means them.
+    xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC);
+    xmlParseDocument(ctxt.get());
+
+    if (state.Failure) std::rethrow_exception(state.Failure);
+    if (!ctxt->wellFormed) RaiseXmlError(SafeParser::ErrorText(ctxt.get()));
+}
+
+}  // namespace orvex::xml
