@@ -154,8 +154,8 @@ int64_t InStrRev(std::string_view text, std::string_view find, int64_t start, Vb
     std::u32string haystack = Folded(ToCodePoints(text), compare);
     std::u32string needle = Folded(ToCodePoints(find), compare);
     size_t end = start == -1 ? haystack.size() : static_cast<size_t>(start);
-    if (end > haystack.size()) return 0;
-    if (needle.size() > end) return 0;
+    if (end > haystack.size() || needle.size() > end) return 0;
+    if (needle.empty()) return static_cast<int64_t>(end);
     size_t found = haystack.rfind(needle, end - needle.size());
     return found == std::u32string::npos ? 0 : static_cast<int64_t>(found) + 1;
 }

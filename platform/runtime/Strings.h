@@ -31,8 +31,8 @@ std::string Right(std::string_view text, int64_t length);
 // or just after it. Error 5 when start is below 1.
 int64_t InStr(int64_t start, std::string_view text, std::string_view find, VbCompareMethod compare = vbBinaryCompare);
 int64_t InStr(std::string_view text, std::string_view find);
-// Position of the last find ending at or before start (-1: the end), or 0. Error 5 when start is 0 or
-// below -1.
+// Position of the last find ending at or before start (-1: the end), or 0; an empty find gives that
+// end. Error 5 when start is 0 or below -1.
 int64_t InStrRev(std::string_view text, std::string_view find, int64_t start = -1,
                  VbCompareMethod compare = vbBinaryCompare);
 
