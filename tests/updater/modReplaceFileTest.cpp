@@ -1,0 +1,70 @@
+#include "updater/modReplaceFile.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileFaults.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+
+namespace orvex::updater {
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::testing::TestEnvironment;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+TEST(ReplaceFile, PutsTheNewFileInPlaceWhileTheOldOneStaysReadable) {
+    const fs::path folder = TestEnvironment::Scratch();
+    Write(folder / "new.txt", "new contents");
+    Write(folder / "installed.txt", "old contents");
+    std::ifstream stillOpen(folder / "installed.txt", std::ios::binary);
+
+    modReplaceFile::ReplaceFile((folder / "new.txt").string(), (folder / "installed.txt").string());
+
+    EXPECT_EQ(Contents(folder / "installed.txt"), "new contents");
+    std::ostringstream seenByHolder;
+    seenByHolder << stillOpen.rdbuf();
+    EXPECT_EQ(seenByHolder.str(), "old contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST(ReplaceFile, FailureRaisesTheRuntimeErrorAndLeavesTheDestinationAlone) {
+    const fs::path folder = TestEnvironment::Scratch();
+    Write(folder / "new.txt", "new contents");
+    Write(folder / "installed.txt", "old contents");
+    struct Case {
+        std::string source, destination;
+        int32_t number;
+        bool injected;
+    };
+    const Case cases[] = {
+        {(folder / "missing.txt").string(), (folder / "installed.txt").string(), 53, false},
+        {(folder / "new.txt").string(), (folder / "no folder" / "installed.txt").string(), 76, false},
+        {(folder / "new.txt").string(), (folder / "installed.txt").string(), 70, true},
+    };
+    for (const Case& c : cases) {
+        std::optional<win32::ScopedFileFault> fault;
+        if (c.injected) fault.emplace(win32::FileOperation::Copy, "", c.number);
+        try {
+            modReplaceFile::ReplaceFile(c.source, c.destination);
+            ADD_FAILURE() << "no error for " << c.source << " -> " << c.destination;
+        } catch (const runtime::Error& error) {
+            EXPECT_EQ(error.Number(), c.number) << c.source << " -> " << c.destination;
+        }
+        EXPECT_EQ(Contents(folder / "installed.txt"), "old contents");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    }
+}
+
+}  // namespace
+}  // namespace orvex::updater
