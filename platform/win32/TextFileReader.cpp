@@ -1,5 +1,6 @@
 #include "platform/win32/TextFileReader.h"
 
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileSystem.h"
 
@@ -7,16 +8,16 @@
 
 namespace orvex::win32 {
 
-TextFileReader::TextFileReader(const std::string& path) : bytes_(FileSystem::ReadAllBytes(path)) {}
+TextFileReader::TextFileReader(const std::string& path) : text_(runtime::FromCodePage(FileSystem::ReadAllBytes(path))) {}
 
 std::string TextFileReader::LineInput() {
     if (AtEnd()) runtime::Raise(runtime::err::InputPastEndOfFile);
-    size_t end = bytes_.find_first_of("\r\n", position_);
-    if (end == std::string::npos) end = bytes_.size();
-    std::string line = bytes_.substr(position_, end - position_);
+    size_t end = text_.find_first_of("\r\n", position_);
+    if (end == std::string::npos) end = text_.size();
+    std::string line = text_.substr(position_, end - position_);
     position_ = end;
-    if (position_ < bytes_.size() && bytes_[position_] == '\r') ++position_;
-    if (position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
+    if (position_ < text_.size() && text_[position_] == '\r') ++position_;
+    if (position_ < text_.size() && text_[position_] == '\n') ++position_;
     return line;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/TextFileWriter.h"
 
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileError.h"
 #include "platform/win32/Paths.h"
@@ -24,7 +25,8 @@ void TextFileWriter::WriteLine(const std::string& text) { Write(text + "\r\n"); 
 
 void TextFileWriter::Write(const std::string& text) {
     if (!file_) runtime::Raise(runtime::err::BadFileNameOrNumber);
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+    std::string bytes = runtime::ToCodePage(text);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
         runtime::Raise(errno == ENOSPC ? runtime::err::DiskFull : runtime::err::DeviceIOError);
 }
 

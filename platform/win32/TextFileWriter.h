@@ -4,7 +4,7 @@
 
 namespace orvex::win32 {
 
-// A sequential text file opened for output (created or emptied) or for append (created when
+// A sequential text file in the system code page opened for output (created or emptied) or for append (created when
 // missing), as the runtime's Open ... For Output / For Append. Closed by Close or at destruction.
 class TextFileWriter {
 public:
