@@ -1,0 +1,229 @@
+#include "platform/suite/SQLiteConnection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/ado/AdoError.h"
+#include "platform/ado/CollectionLookup.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
+#include "platform/suite/SQLiteCursor.h"
+#include "platform/suite/SQLiteTypeMap.h"
+
+namespace orvex::suite {
+
+namespace fs = std::filesystem;
+using runtime::Variant;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { ado::RaiseProvider(message, DatabaseSource); }
+
+// Library names as the system writes them: letters, digits and _ # @ $.
+bool IsLibraryName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '#' ||
+               c == '@' || c == '$';
+    });
+}
+
+// Once the libraries are attached, statements may not attach or detach files: the folder alone
+// decides which files the connection reads and writes.
+int Authorize(void*, int action, const char*, const char*, const char*, const char*) {
+    return (action == SQLITE_ATTACH || action == SQLITE_DETACH) ? SQLITE_DENY : SQLITE_OK;
+}
+
+ado::ParameterDirectionEnum Direction(const std::string& mode) {
+    if (ado::SameName(mode, "OUT")) return ado::adParamOutput;
+    if (ado::SameName(mode, "INOUT")) return ado::adParamInputOutput;
+    return ado::adParamInput;
+}
+
+std::string Text(const Variant& value) { return value.IsNull() ? std::string() : runtime::CStr(value); }
+
+}  // namespace
+
+SQLiteConnection::SQLiteConnection(const fs::path& folder) : folder_(folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) Fail("The database folder \"" + folder.string() + "\" does not exist.");
+    sqlite3* database = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    database_.reset(database, sqlite3_close_v2);
+    if (opened != SQLITE_OK) Fail(sqlite3_errmsg(database));
+
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".db" && entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string library = file.stem().string();
+        if (!IsLibraryName(library)) Fail("The file \"" + file.string() + "\" does not name a library.");
+        int32_t affected = 0;
+        try {
+            Open("ATTACH DATABASE ?1 AS \"" + library + "\"",
+                 [&](sqlite3_stmt* statement) { SQLiteTypeMap::Bind(statement, 1, Variant(file.string())); }, affected,
+                 false);
+            // Reading the schema proves the file is a database.
+            Open("SELECT COUNT(*) FROM \"" + library + "\".sqlite_master", [](sqlite3_stmt*) {}, affected, true);
+        } catch (const runtime::Error& failure) {
+            Fail("The library file \"" + file.string() + "\" cannot be opened: " + failure.Description());
+        }
+        libraries_.push_back(library);
+    }
+    sqlite3_set_authorizer(database_.get(), Authorize, nullptr);
+}
+
+fs::path SQLiteConnection::DefaultFolder() {
+    if (const char* configured = std::getenv("ORVEX_DATABASE"); configured && *configured) return configured;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    const fs::path besideProgram = program.parent_path().parent_path() / "share" / "orvex" / "sampledb";
+    for (const fs::path& candidate : {besideProgram, fs::path("/usr/local/share/orvex/sampledb"),
+                                      fs::path("/usr/share/orvex/sampledb")}) {
+        if (fs::is_directory(candidate, error)) return candidate;
+    }
+    return besideProgram;
+}
+
+std::shared_ptr<SQLiteConnection> SQLiteConnection::OpenDefault() {
+    static std::mutex mutex;
+    static std::map<fs::path, std::weak_ptr<SQLiteConnection>> open;
+    const fs::path folder = DefaultFolder();
+    std::lock_guard lock(mutex);
+    std::shared_ptr<SQLiteConnection> connection = open[folder].lock();
+    if (!connection || connection->State() != ado::adStateOpen) {
+        connection = std::make_shared<SQLiteConnection>(folder);
+        open[folder] = connection;
+    }
+    return connection;
+}
+
+std::unique_ptr<ado::Cursor> SQLiteConnection::Open(const std::string& sql,
+                                                    const std::function<void(sqlite3_stmt*)>& bind,
+                                                    int32_t& recordsAffected, bool readOnly) {
+    sqlite3* database = database_.get();
+    sqlite3_stmt* prepared = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &prepared, &tail) != SQLITE_OK) {
+        Fail(sqlite3_errmsg(database));
+    }
+    if (!prepared) Fail("The SQL text holds no statement.");
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
+
+    // Whatever follows the statement must be blanks, comments or semicolons.
+    sqlite3_stmt* next = nullptr;
+    const int rest = static_cast<int>(sql.data() + sql.size() - tail);
+    const int parsed = sqlite3_prepare_v2(database, tail, rest, &next, nullptr);
+    sqlite3_finalize(next);
+    if (parsed != SQLITE_OK || next) Fail("The SQL text holds more than one statement; run one at a time.");
+
+    if (readOnly && !sqlite3_stmt_readonly(prepared)) {
+        Fail("The statement would change the database, and this query only reads.");
+    }
+    bind(prepared);
+    if (sqlite3_column_count(prepared) == 0) {
+        int stepped = SQLITE_ROW;
+        while (stepped == SQLITE_ROW) stepped = sqlite3_step(prepared);
+        if (stepped != SQLITE_DONE) Fail(sqlite3_errmsg(database));
+        recordsAffected = sqlite3_changes(database);
+        return nullptr;
+    }
+    const bool reads = sqlite3_stmt_readonly(prepared) != 0;
+    auto cursor = std::make_unique<SQLiteCursor>(database_, statement.release());
+    recordsAffected = reads ? -1 : sqlite3_changes(database);
+    return cursor;
+}
+
+std::unique_ptr<ado::Cursor> SQLiteConnection::RunStatement(const std::string& sql, const std::vector<Variant>& values,
+                                                            int32_t& recordsAffected, bool readOnly) {
+    return Open(sql, [&](sqlite3_stmt* statement) { SQLiteTypeMap::BindAll(statement, values); }, recordsAffected,
+                readOnly);
+}
+
+SQLiteConnection::Procedure SQLiteConnection::FindProcedure(const std::string& name) {
+    const size_t dot = name.find('.');
+    const std::string schema = dot == std::string::npos ? std::string() : name.substr(0, dot);
+    const std::string routine = dot == std::string::npos ? name : name.substr(dot + 1);
+    int32_t affected = 0;
+    std::unique_ptr<ado::Cursor> found =
+        RunStatement("SELECT ROUTINE_SCHEMA, ROUTINE_NAME, ROUTINE_DEFINITION FROM QSYS2.SYSPROCS "
+                     "WHERE (?1 = '' OR UPPER(ROUTINE_SCHEMA) = UPPER(?1)) AND UPPER(ROUTINE_NAME) = UPPER(?2) "
+                     "ORDER BY ROUTINE_SCHEMA",
+                     {Variant(schema), Variant(routine)}, affected, true);
+    if (!found->Fetch()) Fail("The stored procedure " + name + " does not exist.");
+    return Procedure{Text(found->Value(0)), Text(found->Value(1)), Text(found->Value(2))};
+}
+
+void SQLiteConnection::ReadProcedureParameters(const std::string& name, ado::Parameters& parameters) {
+    const Procedure procedure = FindProcedure(name);
+    int32_t affected = 0;
+    std::unique_ptr<ado::Cursor> rows =
+        RunStatement("SELECT PARAMETER_NAME, PARAMETER_MODE, DATA_TYPE FROM QSYS2.SYSPARMS "
+                     "WHERE SPECIFIC_SCHEMA = ? AND SPECIFIC_NAME = ? ORDER BY ORDINAL_POSITION",
+                     {Variant(procedure.Schema), Variant(procedure.Name)}, affected, true);
+    parameters.Clear();
+    while (rows->Fetch()) {
+        const ado::FieldInfo type = SQLiteTypeMap::FromDeclaredType(Text(rows->Value(0)), Text(rows->Value(2)));
+        auto parameter = std::make_shared<ado::Parameter>(type.Name, type.Type, Direction(Text(rows->Value(1))),
+                                                          type.DefinedSize);
+        parameter->Precision(type.Precision);
+        parameter->NumericScale(type.NumericScale);
+        parameters.Append(std::move(parameter));
+    }
+}
+
+std::unique_ptr<ado::Cursor> SQLiteConnection::RunStoredProcedure(const std::string& name,
+                                                                  ado::Parameters& parameters,
+                                                                  int32_t& recordsAffected) {
+    const Procedure procedure = FindProcedure(name);
+    // "?" markers take the input parameters in order; ":NAME" markers the parameter of that name.
+    const auto bind = [&](sqlite3_stmt* statement) {
+        std::vector<ado::ParameterPtr> inputs;
+        for (const ado::ParameterPtr& parameter : parameters) {
+            if (parameter->IsInput()) inputs.push_back(parameter);
+        }
+        size_t next = 0;
+        for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
+            const char* marker = sqlite3_bind_parameter_name(statement, i);
+            if (!marker || marker[0] == '?') {
+                if (next >= inputs.size()) {
+                    throw runtime::Error(ado::adErr::ParameterCount,
+                                         "The stored procedure " + name + " needs more input parameters.",
+                                         DatabaseSource);
+                }
+                SQLiteTypeMap::Bind(statement, i, inputs[next++]->Value());
+                continue;
+            }
+            const std::string wanted = marker + 1;
+            const auto match = std::find_if(parameters.begin(), parameters.end(), [&](const ado::ParameterPtr& p) {
+                return ado::SameName(p->Name(), wanted);
+            });
+            if (match == parameters.end()) Fail("The stored procedure " + name + " has no parameter " + wanted + ".");
+            SQLiteTypeMap::Bind(statement, i, (*match)->Value());
+        }
+    };
+
+    // Output parameters take the value of their defining expression.
+    int32_t affected = 0;
+    std::unique_ptr<ado::Cursor> outputs =
+        RunStatement("SELECT PARAMETER_NAME, \"DEFAULT\" FROM QSYS2.SYSPARMS WHERE SPECIFIC_SCHEMA = ? AND "
+                     "SPECIFIC_NAME = ? AND UPPER(PARAMETER_MODE) IN ('OUT', 'INOUT') AND \"DEFAULT\" IS NOT NULL "
+                     "ORDER BY ORDINAL_POSITION",
+                     {Variant(procedure.Schema), Variant(procedure.Name)}, affected, true);
+    while (outputs->Fetch()) {
+        const std::string parameterName = Text(outputs->Value(0));
+        std::unique_ptr<ado::Cursor> value = Open("SELECT " + Text(outputs->Value(1)), bind, affected, true);
+        const Variant result = value->Fetch() ? value->Value(0) : Variant::Null();
+        for (const ado::ParameterPtr& parameter : parameters) {
+            if (ado::SameName(parameter->Name(), parameterName)) parameter->Value(result);
+        }
+    }
+    return Open(procedure.Definition, bind, recordsAffected, false);
+}
+
+}  // namespace orvex::suite

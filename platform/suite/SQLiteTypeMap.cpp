@@ -1,0 +1,350 @@
+#include "platform/suite/SQLiteTypeMap.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/ado/AdoError.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Strings.h"
+
+namespace orvex::suite {
+
+using ado::DataTypeEnum;
+using ado::FieldInfo;
+using ado::NotApplicable;
+using runtime::Variant;
+
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// "DECIMAL ( 9, 2 )" -> name "DECIMAL", arguments {9, 2}.
+struct DeclaredType {
+    std::string Name;
+    std::vector<int> Arguments;
+};
+
+DeclaredType ParseDeclared(std::string_view declared) {
+    DeclaredType type;
+    const size_t open = declared.find('(');
+    std::string name = Upper(Trim(declared.substr(0, open)));
+    // Runs of blanks inside a name ("DOUBLE  PRECISION") count as one.
+    name.erase(std::unique(name.begin(), name.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+               name.end());
+    type.Name = name;
+    if (open == std::string_view::npos) return type;
+    std::string_view rest = declared.substr(open + 1);
+    rest = rest.substr(0, rest.find(')'));
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view part = Trim(rest.substr(0, comma));
+        int value = 0;
+        std::from_chars(part.data(), part.data() + part.size(), value);
+        type.Arguments.push_back(value);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return type;
+}
+
+uint8_t Byte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 254)); }
+
+int Argument(const DeclaredType& type, size_t index, int fallback) {
+    return index < type.Arguments.size() ? type.Arguments[index] : fallback;
+}
+
+FieldInfo Describe(std::string name, DataTypeEnum type, uint8_t precision, uint8_t scale, int32_t size) {
+    return FieldInfo{std::move(name), type, precision, scale, size};
+}
+
+FieldInfo Text(std::string name, DataTypeEnum type, int32_t size) {
+    return Describe(std::move(name), type, NotApplicable, NotApplicable, size);
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string_view();
+}
+
+Variant WholeNumber(int64_t value, bool small) {
+    if (small && value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max()) {
+        return Variant(static_cast<int16_t>(value));
+    }
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+        return Variant(static_cast<int32_t>(value));
+    }
+    return Variant(runtime::Decimal(value));
+}
+
+Variant ExactDecimal(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: return Variant(runtime::Decimal(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT: {
+            // SQLite renders a stored floating-point number with 15 significant digits, which are the
+            // digits that were stored for any decimal of up to 15 digits.
+            const std::string_view text = ColumnText(statement, column);
+            if (auto parsed = runtime::Decimal::Parse(text)) return Variant(*parsed);
+            return Variant(runtime::Decimal::FromDouble(sqlite3_column_double(statement, column)));
+        }
+        default: {
+            const std::string_view text = ColumnText(statement, column);
+            if (auto parsed = runtime::Decimal::Parse(Trim(text))) return Variant(*parsed);
+            return Variant(text);
+        }
+    }
+}
+
+// Digits of an ISO date or time, with IBM's "-" and "." separators accepted too.
+bool ReadNumber(std::string_view& text, size_t digits, int& value) {
+    if (text.size() < digits) return false;
+    value = 0;
+    for (size_t i = 0; i < digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    text.remove_prefix(digits);
+    return true;
+}
+
+bool Separator(std::string_view& text, std::string_view allowed) {
+    if (text.empty() || allowed.find(text.front()) == std::string_view::npos) return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+// Seconds of a time "hh:mm[:ss[.fff]]" (also "hh.mm.ss"), consuming it; -1 when not a time.
+double ReadTime(std::string_view& text) {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (!ReadNumber(text, 2, hour) || !Separator(text, ":.") || !ReadNumber(text, 2, minute)) return -1;
+    double fraction = 0;
+    if (Separator(text, ":.")) {
+        if (!ReadNumber(text, 2, second)) return -1;
+        if (Separator(text, ".")) {
+            double scale = 0.1;
+            while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+                fraction += (text.front() - '0') * scale;
+                scale /= 10;
+                text.remove_prefix(1);
+            }
+        }
+    }
+    if (!runtime::IsValidTime(hour, minute, second)) return -1;
+    return hour * 3600.0 + minute * 60.0 + second + fraction;
+}
+
+std::optional<double> ParseIsoDate(std::string_view text, DataTypeEnum type) {
+    text = Trim(text);
+    double serial = 0;
+    if (type != ado::adDBTime) {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        if (!ReadNumber(text, 4, year) || !Separator(text, "-") || !ReadNumber(text, 2, month) ||
+            !Separator(text, "-") || !ReadNumber(text, 2, day) || !runtime::IsValidDate(year, month, day)) {
+            return std::nullopt;
+        }
+        serial = runtime::SerialOf(year, month, day);
+        if (text.empty()) return serial;
+        if (!Separator(text, " T-")) return std::nullopt;
+    }
+    const double seconds = ReadTime(text);
+    if (seconds < 0 || !text.empty()) return std::nullopt;
+    return serial + seconds / 86400.0;
+}
+
+Variant DateValue(sqlite3_stmt* statement, int column, DataTypeEnum type) {
+    const std::string_view text = ColumnText(statement, column);
+    if (auto serial = ParseIsoDate(text, type)) return Variant(runtime::OleDate{*serial});
+    return Variant(text);
+}
+
+// Text of a CHAR(n) field: blanks added up to n characters, as fixed-length fields are given.
+Variant FixedText(sqlite3_stmt* statement, int column, int32_t size) {
+    std::string text(ColumnText(statement, column));
+    const int64_t length = runtime::Len(text);
+    if (length < size) text.append(static_cast<size_t>(size - length), ' ');
+    return Variant(std::move(text));
+}
+
+std::string TwoDigits(int value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02d", value);
+    return buffer;
+}
+
+// ISO text of a Date: the date alone at midnight, the time alone on day 0, else both.
+std::string IsoText(double serial) {
+    const runtime::DateParts parts = runtime::SplitDate(serial);
+    const std::string time = TwoDigits(parts.Hour) + ":" + TwoDigits(parts.Minute) + ":" + TwoDigits(parts.Second);
+    const bool dayZero = serial >= 0 && serial < 1;
+    const bool midnight = parts.Hour == 0 && parts.Minute == 0 && parts.Second == 0;
+    if (dayZero && !midnight) return time;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", parts.Year, parts.Month, parts.Day);
+    return midnight ? std::string(date) : std::string(date) + " " + time;
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void BindDecimal(sqlite3_stmt* statement, int index, const runtime::Decimal& value) {
+    const runtime::Decimal whole = value.Rounded(0);
+    if (whole == value && whole.Mantissa() <= static_cast<unsigned __int128>(std::numeric_limits<int64_t>::max())) {
+        sqlite3_bind_int64(statement, index, whole.ToInt64());
+    } else {
+        BindText(statement, index, value.ToString());
+    }
+}
+
+}  // namespace
+
+FieldInfo SQLiteTypeMap::FromDeclaredType(std::string name, std::string_view declared) {
+    const DeclaredType type = ParseDeclared(declared);
+    const std::string& n = type.Name;
+    if (n == "DECIMAL" || n == "DEC" || n == "NUMERIC") {
+        const int precision = Argument(type, 0, 5);
+        return Describe(std::move(name), ado::adNumeric, Byte(precision), Byte(Argument(type, 1, 0)), precision);
+    }
+    if (n == "CHAR" || n == "CHARACTER") return Text(std::move(name), ado::adChar, Argument(type, 0, 1));
+    if (n == "NCHAR" || n == "GRAPHIC") return Text(std::move(name), ado::adWChar, Argument(type, 0, 1));
+    if (n == "VARCHAR" || n == "CHARACTER VARYING" || n == "CHAR VARYING") {
+        return Text(std::move(name), ado::adVarChar, Argument(type, 0, 32739));
+    }
+    if (n == "NVARCHAR" || n == "VARGRAPHIC") return Text(std::move(name), ado::adVarWChar, Argument(type, 0, 16370));
+    if (n == "INTEGER" || n == "INT") return Describe(std::move(name), ado::adInteger, 10, NotApplicable, 4);
+    if (n == "SMALLINT") return Describe(std::move(name), ado::adSmallInt, 5, NotApplicable, 2);
+    if (n == "BIGINT") return Describe(std::move(name), ado::adBigInt, 19, NotApplicable, 8);
+    if (n == "DOUBLE" || n == "DOUBLE PRECISION" || n == "FLOAT" || n == "REAL") {
+        return Describe(std::move(name), ado::adDouble, 15, NotApplicable, 8);
+    }
+    if (n == "DATE") return Text(std::move(name), ado::adDBDate, 10);
+    if (n == "TIME") return Text(std::move(name), ado::adDBTime, 8);
+    if (n == "TIMESTAMP" || n == "DATETIME") return Text(std::move(name), ado::adDBTimeStamp, 26);
+    if (n == "BOOLEAN") return Text(std::move(name), ado::adBoolean, 2);
+    // Any other name goes by the words in it, in SQLite's own order of affinity.
+    if (n.find("INT") != std::string::npos) return Describe(std::move(name), ado::adBigInt, 19, NotApplicable, 8);
+    if (n.find("CHAR") != std::string::npos || n.find("CLOB") != std::string::npos ||
+        n.find("TEXT") != std::string::npos) {
+        return Text(std::move(name), ado::adLongVarChar, std::numeric_limits<int32_t>::max());
+    }
+    if (n.find("BLOB") != std::string::npos || n.find("BINARY") != std::string::npos) {
+        return Text(std::move(name), ado::adVarBinary, std::numeric_limits<int32_t>::max());
+    }
+    if (n.find("REAL") != std::string::npos || n.find("FLOA") != std::string::npos ||
+        n.find("DOUB") != std::string::npos) {
+        return Describe(std::move(name), ado::adDouble, 15, NotApplicable, 8);
+    }
+    return Text(std::move(name), ado::adVarChar, std::numeric_limits<int32_t>::max());
+}
+
+FieldInfo SQLiteTypeMap::FromStorageClass(std::string name, int storageClass) {
+    switch (storageClass) {
+        case SQLITE_INTEGER: return Describe(std::move(name), ado::adInteger, 10, NotApplicable, 4);
+        case SQLITE_FLOAT: return Describe(std::move(name), ado::adDouble, 15, NotApplicable, 8);
+        case SQLITE_BLOB:
+            return Text(std::move(name), ado::adVarBinary, std::numeric_limits<int32_t>::max());
+        default: return Text(std::move(name), ado::adVarChar, std::numeric_limits<int32_t>::max());
+    }
+}
+
+Variant SQLiteTypeMap::Read(sqlite3_stmt* statement, int column, const FieldInfo& field) {
+    const int storage = sqlite3_column_type(statement, column);
+    if (storage == SQLITE_NULL) return Variant::Null();
+    switch (field.Type) {
+        case ado::adNumeric:
+        case ado::adDecimal:
+        case ado::adBigInt: return ExactDecimal(statement, column);
+        case ado::adInteger:
+        case ado::adSmallInt:
+            if (storage == SQLITE_INTEGER) {
+                return WholeNumber(sqlite3_column_int64(statement, column), field.Type == ado::adSmallInt);
+            }
+            if (storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(statement, column));
+            break;
+        case ado::adDouble:
+        case ado::adSingle:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                return Variant(sqlite3_column_double(statement, column));
+            }
+            break;
+        case ado::adBoolean:
+            if (storage == SQLITE_INTEGER) return Variant(sqlite3_column_int64(statement, column) != 0);
+            break;
+        case ado::adChar:
+        case ado::adWChar: return FixedText(statement, column, field.DefinedSize);
+        case ado::adDBDate:
+        case ado::adDBTime:
+        case ado::adDBTimeStamp: return DateValue(statement, column, field.Type);
+        default: break;
+    }
+    if (storage == SQLITE_BLOB) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return Variant(std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+    }
+    return Variant(ColumnText(statement, column));
+}
+
+void SQLiteTypeMap::BindAll(sqlite3_stmt* statement, const std::vector<Variant>& values) {
+    const int markers = sqlite3_bind_parameter_count(statement);
+    if (static_cast<size_t>(markers) != values.size()) {
+        throw runtime::Error(ado::adErr::ParameterCount,
+                             "The statement has " + std::to_string(markers) + " parameter marker(s) but " +
+                                 std::to_string(values.size()) + " value(s) were given.",
+                             DatabaseSource);
+    }
+    for (int i = 0; i < markers; ++i) Bind(statement, i + 1, values[static_cast<size_t>(i)]);
+}
+
+void SQLiteTypeMap::Bind(sqlite3_stmt* statement, int index, const Variant& value) {
+    const Variant::Storage& raw = value.Raw();
+    if (const auto* v = std::get_if<int16_t>(&raw)) {
+        sqlite3_bind_int64(statement, index, *v);
+    } else if (const auto* v = std::get_if<int32_t>(&raw)) {
+        sqlite3_bind_int64(statement, index, *v);
+    } else if (const auto* v = std::get_if<uint8_t>(&raw)) {
+        sqlite3_bind_int64(statement, index, *v);
+    } else if (const auto* v = std::get_if<bool>(&raw)) {
+        sqlite3_bind_int64(statement, index, *v ? 1 : 0);
+    } else if (const auto* v = std::get_if<float>(&raw)) {
+        sqlite3_bind_double(statement, index, *v);
+    } else if (const auto* v = std::get_if<double>(&raw)) {
+        sqlite3_bind_double(statement, index, *v);
+    } else if (const auto* v = std::get_if<runtime::Decimal>(&raw)) {
+        BindDecimal(statement, index, *v);
+    } else if (const auto* v = std::get_if<runtime::Currency>(&raw)) {
+        BindDecimal(statement, index, runtime::CurrencyToDecimal(*v));
+    } else if (const auto* v = std::get_if<runtime::OleDate>(&raw)) {
+        BindText(statement, index, IsoText(v->Serial));
+    } else if (const auto* v = std::get_if<std::string>(&raw)) {
+        BindText(statement, index, *v);
+    } else if (value.IsObject() || value.IsArray()) {
+        runtime::Raise(runtime::err::TypeMismatch);
+    } else {
+        sqlite3_bind_null(statement, index);
+    }
+}
+
+}  // namespace orvex::suite

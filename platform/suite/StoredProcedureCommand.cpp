@@ -1,0 +1,16 @@
+#include "platform/suite/StoredProcedureCommand.h"
+
+#include "platform/suite/SQLiteConnection.h"
+
+namespace orvex::suite {
+
+StoredProcedureCommand::StoredProcedureCommand(const std::string& name, ado::ConnectionPtr connection)
+    : command_(std::make_shared<ado::Command>()) {
+    if (!connection) connection = SQLiteConnection::OpenDefault();
+    connection->DescribeProcedure(name, command_->Parameters());
+    command_->ActiveConnection(std::move(connection));
+    command_->CommandType(ado::adCmdStoredProc);
+    command_->CommandText(name);
+}
+
+}  // namespace orvex::suite
