@@ -1,0 +1,224 @@
+#include "platform/suite/GridPrinter.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/runtime/Error.h"
+#include "platform/suite/GridPageLayout.h"
+#include "platform/suite/PrintOutput.h"
+#include "platform/win32/FileError.h"
+
+namespace orvex::suite {
+namespace {
+
+// Sizes in twips (20 to the point, 1440 to the inch).
+constexpr int32_t LetterWidth = 12240;
+constexpr int32_t LetterHeight = 15840;
+constexpr int32_t TitleBlock = 400;
+constexpr int32_t FooterBlock = 280;
+constexpr int32_t SmallestArea = 720;
+constexpr double CellFontSize = 8.0;
+constexpr double TitleFontSize = 12.0;
+constexpr double CellPadding = 2.0;
+
+double Points(int32_t twips) { return twips / 20.0; }
+
+// The colour an OLE colour stands for; system colours take the usual desktop defaults.
+uint32_t Resolve(uint32_t color) {
+    if ((color & 0x80000000u) == 0) return color & 0xFFFFFFu;
+    switch (color & 0xFFu) {
+        case 0x05: return 0xFFFFFF;  // window
+        case 0x0D: return 0xD77800;  // highlight
+        case 0x0E: return 0xFFFFFF;  // highlight text
+        case 0x0F: return 0xF0F0F0;  // button face
+        case 0x10: return 0xA0A0A0;  // button shadow
+        case 0x11: return 0x6D6D6D;  // grey text
+        case 0x18: return 0xE1FFFF;  // tool tip
+        default: return 0x000000;    // texts, frames and the rest
+    }
+}
+
+void SetColor(cairo_t* cr, uint32_t ole) {
+    uint32_t bgr = Resolve(ole);
+    cairo_set_source_rgb(cr, (bgr & 0xFF) / 255.0, ((bgr >> 8) & 0xFF) / 255.0, ((bgr >> 16) & 0xFF) / 255.0);
+}
+
+void SelectFont(cairo_t* cr, double size, bool bold, bool italic) {
+    cairo_select_font_face(cr, "Sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n') {
+            lines.emplace_back();
+        } else if (c != '\r') {
+            lines.back() += c == '\t' ? ' ' : c;
+        }
+    }
+    return lines;
+}
+
+// Writes one line of text with its left edge at x and its baseline at y.
+void ShowLine(cairo_t* cr, const std::string& line, double x, double y, bool underline) {
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, line.c_str());
+    if (!underline) return;
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, line.c_str(), &extents);
+    cairo_set_line_width(cr, 0.5);
+    cairo_move_to(cr, x, y + 1.5);
+    cairo_line_to(cr, x + extents.x_advance, y + 1.5);
+    cairo_stroke(cr);
+}
+
+void DrawCell(cairo_t* cr, const PrintableGrid& grid, int32_t row, int32_t col, double x, double y, double w,
+              double h) {
+    PrintableCellStyle style = grid.PrintCellStyle(row, col);
+    SetColor(cr, style.BackColor);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+
+    std::vector<std::string> lines = Lines(grid.PrintText(row, col));
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    SelectFont(cr, CellFontSize, style.Bold, style.Italic);
+    SetColor(cr, style.ForeColor);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    // One line sits in the middle of the cell; several start at its top.
+    double baseline = lines.size() == 1 ? y + (h + font.ascent - font.descent) / 2 : y + CellPadding + font.ascent;
+    for (const auto& line : lines) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, line.c_str(), &extents);
+        double left = x + CellPadding;
+        if (style.Alignment == 1) left = x + (w - extents.x_advance) / 2;
+        if (style.Alignment == 2) left = x + w - CellPadding - extents.x_advance;
+        if (!line.empty()) ShowLine(cr, line, left, baseline, style.Underline);
+        baseline += font.height;
+    }
+    cairo_restore(cr);
+
+    if (grid.PrintGridLines()) {
+        SetColor(cr, grid.PrintGridLineColor());
+        cairo_set_line_width(cr, 0.5);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_stroke(cr);
+    }
+}
+
+struct Area {
+    int32_t Left, Top, Width, Height, PageWidth, PageHeight;
+};
+
+void DrawPage(cairo_t* cr, const PrintableGrid& grid, const GridPage& page, const Area& area, const std::string& title,
+              int number, int count) {
+    int32_t top = area.Top;
+    if (!title.empty()) {
+        SelectFont(cr, TitleFontSize, true, false);
+        SetColor(cr, 0);
+        ShowLine(cr, title, Points(area.Left), Points(top) + TitleFontSize, false);
+        top += TitleBlock;
+    }
+    for (int32_t row : page.Rows) {
+        int32_t height = grid.PrintRowHeight(row);
+        int32_t left = area.Left;
+        for (int32_t col : page.Cols) {
+            int32_t width = grid.PrintColWidth(col);
+            DrawCell(cr, grid, row, col, Points(left), Points(top), Points(width), Points(height));
+            left += width;
+        }
+        top += height;
+    }
+    std::string footer = "Page " + std::to_string(number) + " of " + std::to_string(count);
+    SelectFont(cr, CellFontSize, false, false);
+    SetColor(cr, 0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, footer.c_str(), &extents);
+    double x = Points(area.Left) + (Points(area.Width) - extents.x_advance) / 2;
+    ShowLine(cr, footer, x, Points(area.Top + area.Height) - 2, false);
+    cairo_show_page(cr);
+}
+
+// A file being written under a temporary name; it takes its real name only when complete.
+class PartFile {
+public:
+    explicit PartFile(std::filesystem::path target)
+        : target_(std::move(target)), part_(target_.parent_path() / ("." + target_.filename().string() + ".part")) {}
+    ~PartFile() {
+        std::error_code ignored;
+        if (!done_) std::filesystem::remove(part_, ignored);
+    }
+    const std::filesystem::path& Path() const { return part_; }
+    void Commit() {
+        std::error_code error;
+        std::filesystem::rename(part_, target_, error);
+        if (error) win32::RaiseFileError(error.value(), target_);
+        done_ = true;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path part_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+void GridPrinter::PrintGrid(PrintableGrid& Grid, std::string& DocumentTitle, bool& Preview, int32_t& Orientation,
+                            int32_t& MarginLeft, int32_t& MarginTop, int32_t& MarginRight, int32_t& MarginBottom) {
+    if (Orientation != orPortrait && Orientation != orLandscape) runtime::Raise(runtime::err::InvalidPropertyValue);
+    if (MarginLeft < 0 || MarginTop < 0 || MarginRight < 0 || MarginBottom < 0) {
+        runtime::Raise(runtime::err::InvalidPropertyValue);
+    }
+    bool landscape = Orientation == orLandscape;
+    Area area{};
+    area.PageWidth = landscape ? LetterHeight : LetterWidth;
+    area.PageHeight = landscape ? LetterWidth : LetterHeight;
+    area.Left = MarginLeft;
+    area.Top = MarginTop;
+    int64_t width = int64_t{area.PageWidth} - MarginLeft - MarginRight;
+    int64_t height = int64_t{area.PageHeight} - MarginTop - MarginBottom;
+    int32_t blocks = (DocumentTitle.empty() ? 0 : TitleBlock) + FooterBlock;
+    if (width < SmallestArea || height - blocks < SmallestArea) runtime::Raise(runtime::err::InvalidPropertyValue);
+    area.Width = static_cast<int32_t>(width);
+    area.Height = static_cast<int32_t>(height);
+
+    std::vector<GridPage> pages = GridPageLayout::Pages(Grid, area.Width, area.Height - blocks);
+    std::filesystem::path file = PrintOutput::NewFileName(DocumentTitle);
+    PartFile part(file);
+    cairo_surface_t* surface = cairo_pdf_surface_create(part.Path().c_str(), Points(area.PageWidth),
+                                                        Points(area.PageHeight));
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, DocumentTitle.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ORVEX");
+    cairo_t* cr = cairo_create(surface);
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> context(cr, cairo_destroy);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> owned(surface, cairo_surface_destroy);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        DrawPage(cr, Grid, pages[i], area, DocumentTitle, static_cast<int>(i + 1), static_cast<int>(pages.size()));
+    }
+    context.reset();
+    cairo_surface_finish(surface);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) win32::RaiseFileError(EIO, file);
+    owned.reset();
+    part.Commit();
+    outputFile_ = file;
+    pageCount_ = static_cast<int32_t>(pages.size());
+
+    if (Preview) {
+        PrintOutput::OpenPreview(file);
+    } else if (auto printer = PrintOutput::ConfiguredPrinter()) {
+        PrintOutput::Spool(file, *printer, DocumentTitle);
+    }
+}
+
+}  // namespace orvex::suite
