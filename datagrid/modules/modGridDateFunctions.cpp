@@ -1,0 +1,34 @@
+#include "datagrid/modules/modGridDateFunctions.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+
+namespace orvex::datagrid::modGridDateFunctions {
+
+using runtime::Variant;
+
+void CompleteDateEdit(flexgrid::FlexGrid& grid) {
+    const std::string text = grid.EditText();
+    if (runtime::Trim(text).empty() || text == "  /  /    " || text == "__/__/____") {
+        grid.EditText("00/00/0000");
+        return;
+    }
+    if (runtime::Right(text, 5) == "/    ") {
+        const std::string withYear =
+            runtime::Left(text, 6) + runtime::Format(Variant(int32_t{runtime::Year(Variant(runtime::Now()))}), "0000");
+        if (runtime::IsDate(Variant(withYear))) {
+            grid.EditText(runtime::Format(Variant(runtime::CDate(Variant(withYear))), "MM/dd/yyyy"));
+        }
+    }
+}
+
+void SetGridDate(flexgrid::FlexGrid& grid, int32_t inputDate, int32_t row, int32_t col,
+                 const std::string& inputFormat) {
+    const std::string text = runtime::Format(Variant(inputDate), inputFormat);
+    if (!runtime::IsDate(Variant(text))) return;
+    grid.TextMatrix(row, col, runtime::Format(Variant(runtime::CDate(Variant(text))), grid.ColFormat(col)));
+}
+
+}  // namespace orvex::datagrid::modGridDateFunctions
