@@ -1,0 +1,588 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/flexgrid/CellStyleTable.h"
+#include "platform/flexgrid/FlexGridError.h"
+#include "platform/flexgrid/FlexGridEvents.h"
+#include "platform/flexgrid/FlexGridTypes.h"
+#include "platform/flexgrid/FlexNode.h"
+#include "platform/flexgrid/FontSpec.h"
+#include "platform/flexgrid/TextMetrics.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/StdFont.h"
+#include "platform/runtime/StdPicture.h"
+#include "platform/runtime/Variant.h"
+
+namespace orvex::flexgrid {
+
+// The grid engine. Indexes count from 0; rows below FixedRows and columns below FixedCols are
+// fixed. Positions and sizes are in twips. A refusal (bad index, bad value, no editor) raises
+// orvex::runtime::Error with the numbers of FlexGridError.h and changes nothing.
+//
+// Storage: each row keeps its cells (text and a 32-bit index into the interned CellStyleTable) and
+// a row record (height, hidden, outline level, subtotal flag, collapsed state, data); each column a
+// column record. A row holds cells only up to its last written one: the rest read as empty.
+//
+// Properties follow the object model's convention: `Name()` reads, `Name(value)` writes.
+class FlexGrid : public runtime::Object {
+public:
+    FlexGrid();
+    ~FlexGrid() override;
+    FlexGrid(const FlexGrid&) = delete;
+    FlexGrid& operator=(const FlexGrid&) = delete;
+
+    // ---- events --------------------------------------------------------------------------------
+    // Attaches a sink; events reach every attached sink in the order they were attached. The grid
+    // does not own the sink: Unadvise it before it goes.
+    void Advise(FlexGridEvents* sink);
+    void Unadvise(FlexGridEvents* sink);
+
+    // ---- the hosted control --------------------------------------------------------------------
+    int32_t hwnd() const { return hwnd_; }
+    int32_t Left() const { return left_; }
+    int32_t Top() const { return top_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    // Places the grid in its container; an omitted size keeps the present one.
+    void Move(int32_t left, std::optional<int32_t> top = {}, std::optional<int32_t> width = {},
+              std::optional<int32_t> height = {});
+    // Repaints at once: counts the paints (RefreshCount), also while Redraw is off.
+    void Refresh();
+    int32_t RefreshCount() const { return refreshCount_; }
+    // Takes the keyboard focus; error 5 when the grid is disabled or hidden.
+    void SetFocus();
+    bool HasFocus() const { return hasFocus_; }
+    void LoseFocus() { hasFocus_ = false; }
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void Visible(bool visible);
+    const std::string& ToolTipText() const { return toolTipText_; }
+    void ToolTipText(std::string text) { toolTipText_ = std::move(text); }
+
+    // ---- dimensions ----------------------------------------------------------------------------
+    int32_t Rows() const { return static_cast<int32_t>(rows_.size()); }
+    void Rows(int32_t rows);
+    int32_t Cols() const { return static_cast<int32_t>(cols_.size()); }
+    void Cols(int32_t cols);
+    int32_t FixedRows() const { return fixedRows_; }
+    void FixedRows(int32_t rows);
+    int32_t FixedCols() const { return fixedCols_; }
+    void FixedCols(int32_t cols);
+    int32_t FrozenRows() const { return frozenRows_; }
+    void FrozenRows(int32_t rows);
+    int32_t FrozenCols() const { return frozenCols_; }
+    void FrozenCols(int32_t cols);
+
+    // ---- cells ---------------------------------------------------------------------------------
+    std::string TextMatrix(int32_t row, int32_t col) const;
+    void TextMatrix(int32_t row, int32_t col, std::string_view text);
+    // The cell text as a number: numeric text (blanks, sign, "$", thousands separators, parentheses
+    // for negatives, exponent), a date, or True/False as -1/0; 0 for anything else.
+    double ValueMatrix(int32_t row, int32_t col) const;
+    // The current cell's text.
+    std::string Text() const;
+    void Text(std::string_view text);
+
+    // Reads one cell setting: of the cell (row1, col1), or with the range form of the range's first
+    // cell, except flexcpText and flexcpTextDisplay of a range, which give its cells' texts joined
+    // with ClipSeparators. Positions and sizes of a range cover the whole range. flexcpPicture and
+    // flexcpFont give objects (Nothing when the cell has none of its own).
+    runtime::Variant Cell(CellPropertySettings setting, int32_t row1, int32_t col1) const;
+    runtime::Variant Cell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2,
+                          int32_t col2) const;
+    // The current cell, or the selection with the range form.
+    runtime::Variant Cell(CellPropertySettings setting) const;
+    // Writes one cell setting to a cell or to every cell of a range (corners in any order). An
+    // empty object (Nothing) or Empty clears a cell's own back, fore or flood colour, font or
+    // picture. Position and size settings are read-only (383).
+    void SetCell(CellPropertySettings setting, int32_t row1, int32_t col1, const runtime::Variant& value);
+    void SetCell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+                 const runtime::Variant& value);
+    // The number of distinct cell styles in use so far (the interned table's size).
+    size_t StyleCount() const { return styles_.Size(); }
+
+    // ---- current cell and selection ------------------------------------------------------------
+    int32_t Row() const { return row_; }
+    void Row(int32_t row);
+    int32_t Col() const { return col_; }
+    void Col(int32_t col);
+    int32_t RowSel() const { return rowSel_; }
+    void RowSel(int32_t row);
+    int32_t ColSel() const { return colSel_; }
+    void ColSel(int32_t col);
+    // Makes (row1, col1) the current cell and selects up to (row2, col2); an omitted corner is the
+    // current cell's row or column.
+    void Select(int32_t row1, int32_t col1, std::optional<int32_t> row2 = {}, std::optional<int32_t> col2 = {});
+    // The selected range, top-left corner first.
+    void GetSelection(int32_t& row1, int32_t& col1, int32_t& row2, int32_t& col2) const;
+    // Rows picked in list-box selection mode.
+    bool IsSelected(int32_t row) const;
+    void IsSelected(int32_t row, bool selected);
+    // Selected rows: the picked rows in list-box mode, otherwise the rows of the selected range.
+    int32_t SelectedRows() const;
+    int32_t SelectedRow(int32_t index) const;
+    // Scrolls so that the cell is in view.
+    void ShowCell(int32_t row, int32_t col);
+    int32_t TopRow() const { return topRow_; }
+    void TopRow(int32_t row);
+    int32_t LeftCol() const { return leftCol_; }
+    void LeftCol(int32_t col);
+    int32_t BottomRow() const;
+    int32_t RightCol() const;
+    // The selection as text: cells joined with the column separator, rows with the row separator
+    // (ClipSeparators: its first character separates columns, its second rows; TAB and CR by
+    // default). Setting it fills the selection from such text.
+    std::string Clip() const;
+    void Clip(std::string_view text);
+    const std::string& ClipSeparators() const { return clipSeparators_; }
+    void ClipSeparators(std::string separators);
+
+    // ---- columns -------------------------------------------------------------------------------
+    const std::string& ColKey(int32_t col) const;
+    void ColKey(int32_t col, std::string key);
+    // The column with that key (exact comparison), -1 when none.
+    int32_t ColIndex(std::string_view key) const;
+    DataTypeSettings ColDataType(int32_t col) const;
+    void ColDataType(int32_t col, int32_t type);
+    const std::string& ColFormat(int32_t col) const;
+    void ColFormat(int32_t col, std::string format);
+    const std::string& ColEditMask(int32_t col) const;
+    void ColEditMask(int32_t col, std::string mask);
+    AlignmentSettings ColAlignment(int32_t col) const;
+    void ColAlignment(int32_t col, int32_t alignment);
+    // The alignment of the column's fixed cells; follows ColAlignment until set.
+    AlignmentSettings FixedAlignment(int32_t col) const;
+    void FixedAlignment(int32_t col, int32_t alignment);
+    // Width in twips; -1 sets the default width back.
+    int32_t ColWidth(int32_t col) const;
+    void ColWidth(int32_t col, int32_t width);
+    bool ColHidden(int32_t col) const;
+    void ColHidden(int32_t col, bool hidden);
+    // The column's drop-down list: items separated by "|"; "#key;text" items carry a key; a
+    // leading "|" makes the list editable; "..." asks for a cell button.
+    const std::string& ColComboList(int32_t col) const;
+    void ColComboList(int32_t col, std::string list);
+    runtime::Variant ColData(int32_t col) const;
+    void ColData(int32_t col, runtime::Variant data);
+    SortSettings ColSort(int32_t col) const;
+    void ColSort(int32_t col, int32_t sort);
+    // Left edge of the column in twips from the grid's left edge, as scrolled.
+    int32_t ColPos(int32_t col) const;
+    // The combo list for the current edit when it is set, the column's otherwise.
+    const std::string& ComboList() const { return comboList_; }
+    void ComboList(std::string list) { comboList_ = std::move(list); }
+
+    // ---- rows ----------------------------------------------------------------------------------
+    // Height in twips: the row's own, or the default height of the grid's font (RowHeightMin at the
+    // least). Setting -1 returns the row to the default.
+    int32_t RowHeight(int32_t row) const;
+    void RowHeight(int32_t row, int32_t height);
+    int32_t RowHeightMin() const { return rowHeightMin_; }
+    void RowHeightMin(int32_t height);
+    int32_t RowHeightMax() const { return rowHeightMax_; }
+    void RowHeightMax(int32_t height);
+    bool RowHidden(int32_t row) const;
+    void RowHidden(int32_t row, bool hidden);
+    int16_t RowOutlineLevel(int32_t row) const;
+    void RowOutlineLevel(int32_t row, int32_t level);
+    bool IsSubtotal(int32_t row) const;
+    void IsSubtotal(int32_t row, bool subtotal);
+    CollapsedSettings IsCollapsed(int32_t row) const;
+    void IsCollapsed(int32_t row, int32_t state);
+    runtime::Variant RowData(int32_t row) const;
+    void RowData(int32_t row, runtime::Variant data);
+    // Top edge of the row in twips from the grid's top edge, as scrolled.
+    int32_t RowPos(int32_t row) const;
+
+    // ---- adding and removing rows ----------------------------------------------------------------
+    // Inserts a row at `row` (Rows appends, the default), its cells from `item` split at TABs
+    // starting at column 0. Error 381 for a row outside 0 to Rows.
+    void AddItem(std::string_view item, std::optional<int32_t> row = {});
+    // Removes the row (the last one when omitted).
+    void RemoveItem(std::optional<int32_t> row = {});
+
+    // ---- look and behaviour: kept and reported ----------------------------------------------------
+    // Colours are OLE colours &H00BBGGRR or system colours &H800000xx, kept as given; a value that
+    // is neither fails with 380.
+    int32_t BackColor() const { return look_.BackColor; }
+    void BackColor(int32_t color);
+    int32_t BackColorAlternate() const { return look_.BackColorAlternate; }
+    void BackColorAlternate(int32_t color);
+    int32_t BackColorBkg() const { return look_.BackColorBkg; }
+    void BackColorBkg(int32_t color);
+    int32_t BackColorFixed() const { return look_.BackColorFixed; }
+    void BackColorFixed(int32_t color);
+    int32_t BackColorFrozen() const { return look_.BackColorFrozen; }
+    void BackColorFrozen(int32_t color);
+    int32_t BackColorSel() const { return look_.BackColorSel; }
+    void BackColorSel(int32_t color);
+    int32_t ForeColor() const { return look_.ForeColor; }
+    void ForeColor(int32_t color);
+    int32_t ForeColorFixed() const { return look_.ForeColorFixed; }
+    void ForeColorFixed(int32_t color);
+    int32_t ForeColorFrozen() const { return look_.ForeColorFrozen; }
+    void ForeColorFrozen(int32_t color);
+    int32_t ForeColorSel() const { return look_.ForeColorSel; }
+    void ForeColorSel(int32_t color);
+    int32_t GridColor() const { return look_.GridColor; }
+    void GridColor(int32_t color);
+    int32_t GridColorFixed() const { return look_.GridColorFixed; }
+    void GridColorFixed(int32_t color);
+    int32_t SheetBorder() const { return look_.SheetBorder; }
+    void SheetBorder(int32_t color);
+    GridStyleSettings GridLines() const { return look_.GridLines; }
+    void GridLines(int32_t style);
+    GridStyleSettings GridLinesFixed() const { return look_.GridLinesFixed; }
+    void GridLinesFixed(int32_t style);
+    // Width of grid lines in pixels (1 to 10, or 0).
+    int16_t GridLineWidth() const { return look_.GridLineWidth; }
+    void GridLineWidth(int32_t width);
+    // 0 none, 1 fixed single.
+    int32_t BorderStyle() const { return look_.BorderStyle; }
+    void BorderStyle(int32_t style);
+    int32_t Appearance() const { return look_.Appearance; }
+    void Appearance(int32_t appearance);
+    FocusRectSettings FocusRect() const { return look_.FocusRect; }
+    void FocusRect(int32_t setting);
+    ScrollBarsSettings ScrollBars() const { return look_.ScrollBars; }
+    void ScrollBars(int32_t setting);
+    bool ScrollTrack() const { return look_.ScrollTrack; }
+    void ScrollTrack(bool track) { look_.ScrollTrack = track; }
+    RedrawSettings Redraw() const { return look_.Redraw; }
+    void Redraw(int32_t setting);
+    bool WordWrap() const { return look_.WordWrap; }
+    void WordWrap(bool wrap) { look_.WordWrap = wrap; }
+    runtime::StdPicturePtr WallPaper() const { return look_.WallPaper; }
+    void WallPaper(runtime::StdPicturePtr picture) { look_.WallPaper = std::move(picture); }
+    PictureAlignmentSettings WallPaperAlignment() const { return look_.WallPaperAlignment; }
+    void WallPaperAlignment(int32_t alignment);
+    ExplorerBarSettings ExplorerBar() const { return look_.ExplorerBar; }
+    void ExplorerBar(int32_t setting);
+    bool ExtendLastCol() const { return look_.ExtendLastCol; }
+    void ExtendLastCol(bool extend) { look_.ExtendLastCol = extend; }
+    OutlineBarSettings OutlineBar() const { return look_.OutlineBar; }
+    void OutlineBar(int32_t setting);
+    // The column that shows the outline tree.
+    int32_t OutlineCol() const { return look_.OutlineCol; }
+    void OutlineCol(int32_t col);
+    EditableSettings Editable() const { return look_.Editable; }
+    void Editable(int32_t setting);
+    TabBehaviorSettings TabBehavior() const { return look_.TabBehavior; }
+    void TabBehavior(int32_t setting);
+    SelModeSettings SelectionMode() const { return look_.SelectionMode; }
+    void SelectionMode(int32_t mode);
+    bool AllowSelection() const { return look_.AllowSelection; }
+    void AllowSelection(bool allow) { look_.AllowSelection = allow; }
+    bool AllowBigSelection() const { return look_.AllowBigSelection; }
+    void AllowBigSelection(bool allow) { look_.AllowBigSelection = allow; }
+    AllowUserResizeSettings AllowUserResizing() const { return look_.AllowUserResizing; }
+    void AllowUserResizing(int32_t setting);
+    OleDragModeSettings OLEDragMode() const { return look_.OLEDragMode; }
+    void OLEDragMode(int32_t mode);
+    OleDropModeSettings OLEDropMode() const { return look_.OLEDropMode; }
+    void OLEDropMode(int32_t mode);
+    SubtotalPositionSettings SubtotalPosition() const { return look_.SubtotalPosition; }
+    void SubtotalPosition(int32_t position);
+    AutoSizeSettings AutoSizeMode() const { return look_.AutoSizeMode; }
+    void AutoSizeMode(int32_t mode);
+    MousePointerSettings MousePointer() const { return look_.MousePointer; }
+    void MousePointer(int32_t pointer);
+    runtime::StdPicturePtr MouseIcon() const { return look_.MouseIcon; }
+    void MouseIcon(runtime::StdPicturePtr icon) { look_.MouseIcon = std::move(icon); }
+    int32_t EditMaxLength() const { return look_.EditMaxLength; }
+    void EditMaxLength(int32_t length);
+
+    // The grid's font. Font() hands out the grid's own font object; Font(font) shares the given one.
+    runtime::StdFontPtr Font() const { return font_; }
+    void Font(runtime::StdFontPtr font);
+    std::string FontName() const { return font_->Name(); }
+    void FontName(std::string name);
+    float FontSize() const { return static_cast<float>(font_->Size()); }
+    void FontSize(double points);
+    bool FontBold() const { return font_->Bold(); }
+    void FontBold(bool bold) { font_->Bold(bold); }
+    bool FontItalic() const { return font_->Italic(); }
+    void FontItalic(bool italic) { font_->Italic(italic); }
+    bool FontUnderline() const { return font_->Underline(); }
+    void FontUnderline(bool underline) { font_->Underline(underline); }
+    bool FontStrikethru() const { return font_->Strikethrough(); }
+    void FontStrikethru(bool strikethru) { font_->Strikethrough(strikethru); }
+    int32_t FontWidth() const { return look_.FontWidth; }
+    void FontWidth(int32_t width);
+
+    // Members by dispatch identifier, for hosts that set them by number: the properties with
+    // identifiers 0 to 211 that this class has (for example 84 GridLineWidth, 191 BackColorFrozen,
+    // 192 ForeColorFrozen, 3 to 6 the font flags). Error 438 for an identifier it does not have.
+    runtime::Variant Property(int32_t dispid) const;
+    void Property(int32_t dispid, const runtime::Variant& value);
+
+    // ---- text metrics ----------------------------------------------------------------------------
+    const TextMetrics& Metrics() const { return *metrics_; }
+    void Metrics(std::shared_ptr<const TextMetrics> metrics);
+
+    // ---- geometry (twips) ------------------------------------------------------------------------
+    int32_t CellLeft() const;
+    int32_t CellTop() const;
+    int32_t CellWidth() const;
+    int32_t CellHeight() const;
+    // The grid's area inside its border, less the scroll bars that show.
+    int32_t ClientWidth() const;
+    int32_t ClientHeight() const;
+    // The cell under the last mouse position, -1 outside the cells.
+    int32_t MouseRow() const { return mouseRow_; }
+    int32_t MouseCol() const { return mouseCol_; }
+    // The row and column under a point (twips from the grid's top-left corner), -1 outside.
+    std::pair<int32_t, int32_t> HitTest(float x, float y) const;
+    // The middle of a cell, for input aimed at it; error 381 when the cell is not in view.
+    std::pair<float, float> CellCenter(int32_t row, int32_t col) const;
+
+    // ---- sorting, outline, subtotals, find ---------------------------------------------------------
+    // Sorts the scrollable rows by the columns Col to ColSel (left to right); within an outline
+    // only rows between two node rows are sorted among themselves, so subtotals keep their place.
+    void Sort(int32_t setting);
+    // Shows the outline up to `level`: nodes at that level and deeper collapse, shallower ones
+    // expand; -1 expands every node.
+    void Outline(int16_t level);
+    FlexNodePtr GetNode(std::optional<int32_t> row = {});
+    // The row of a node related to the node of `row`; -1 when there is none.
+    int32_t GetNodeRow(int32_t row, int32_t which) const;
+    // Subtotal rows: flexSTClear removes them; a function adds a node row per group of rows with
+    // equal texts in GroupOnCol (and the columns from MatchFromCol to it), totalling TotalOnCol.
+    void Subtotal(int32_t function, int32_t groupOnCol = 0, int32_t totalOnCol = 0, std::string_view format = {},
+                  int32_t backColor = 0, int32_t foreColor = 0, bool fontBold = false, std::string_view caption = {},
+                  int32_t matchFromCol = 0, bool totalOnly = false);
+    // The function over the values of a range (subtotal rows not counted).
+    double Aggregate(int32_t function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
+    // The first row from `row` down whose cell in `col` (RowData when col is negative) matches the
+    // item; -1 when none.
+    int32_t FindRow(const runtime::Variant& item, int32_t row = -1, int32_t col = -1, bool caseSensitive = true,
+                    bool fullMatch = true) const;
+
+    // ---- sizes -------------------------------------------------------------------------------------
+    // Fits the widths of columns col1 to col2 to their widest text, or with AutoSizeMode
+    // flexAutoSizeRowHeight the heights of the rows to their text in those columns (wrapped when
+    // WordWrap is on); `equal` gives every fitted column the widest width; extraSpace is added.
+    void AutoSize(int32_t col1, std::optional<int32_t> col2 = {}, bool equal = false, float extraSpace = 0);
+
+    // ---- the cell editor -----------------------------------------------------------------------------
+    // Opens the editor on the current cell: BeforeEdit (may cancel), StartEdit (may cancel).
+    void EditCell();
+    // 0 while no editor is open.
+    int32_t EditWindow() const { return editWindow_; }
+    std::string EditText() const;
+    void EditText(std::string_view text);
+    int32_t EditSelStart() const;
+    void EditSelStart(int32_t start);
+    int32_t EditSelLength() const;
+    void EditSelLength(int32_t length);
+    std::string EditSelText() const;
+    // Cancel False commits: ValidateEdit may refuse (the editor then stays open and Cancel comes
+    // back True); otherwise the cell takes the text and AfterEdit is raised. Cancel True discards.
+    void FinishEditing(bool& cancel);
+    void FinishEditing();
+
+    // ---- the selection border, dragging, files, lists ----------------------------------------------
+    // A border of a colour around the selection: widths in pixels of the outer left, top, right and
+    // bottom edges and of the inner vertical and horizontal lines; -1 leaves a width as it was.
+    void CellBorder(int32_t color, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t vertical,
+                    int32_t horizontal);
+    struct Border {
+        int32_t Color = 0;
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, Vertical = 0, Horizontal = 0;
+        friend bool operator==(const Border&, const Border&) = default;
+    };
+    // The border a cell carries (all widths 0 when none).
+    Border CellBorderAt(int32_t row, int32_t col) const;
+    // Starts a drag of the selection: OLEStartDrag, OLESetCustomDataObject, OLECompleteDrag.
+    void OLEDrag();
+    // Writes or reads the grid in its own file format (GridFile.h).
+    void SaveGrid(const std::string& fileName, int32_t saveWhat, bool fixedCells = false);
+    void LoadGrid(const std::string& fileName, int32_t loadWhat, bool fixedCells = false);
+
+    // ---- the person's input ------------------------------------------------------------------------
+    // What a person does with mouse and keyboard, with the events in the order a real grid raises
+    // them and the grid's own reactions. X and Y are twips from the grid's top-left corner.
+    void UserMouseMove(float x, float y, int16_t button = 0, int16_t shift = 0);
+    void UserMouseDown(float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
+    void UserMouseUp(float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
+    void UserClick(float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
+    void UserDblClick(float x, float y, int16_t shift = 0);
+    void UserKeyDown(int16_t keyCode, int16_t shift = 0);
+    void UserKeyPress(int16_t keyAscii);
+    void UserKeyUp(int16_t keyCode, int16_t shift = 0);
+    // A key pressed and released: KeyDown, KeyPress (for a character key), KeyUp.
+    void UserKey(int16_t keyCode, int16_t shift = 0);
+    // Types text: a key per character.
+    void UserType(std::string_view text);
+
+private:
+    friend class FlexNode;
+    friend class GridFile;
+
+    struct CellData {
+        std::string Text;
+        uint32_t Style = CellStyleTable::Default;
+    };
+    struct RowRecord {
+        std::vector<CellData> Cells;  // up to the last written cell
+        std::unique_ptr<runtime::Variant> Data;
+        int32_t Height = -1;          // -1: the default height
+        int16_t OutlineLevel = 0;
+        uint8_t Collapsed = 0;
+        bool Hidden = false;
+        bool Subtotal = false;
+        bool Selected = false;
+    };
+    struct ColRecord {
+        std::string Key;
+        std::string Format;
+        std::string EditMask;
+        std::string ComboList;
+        runtime::Variant Data;
+        int32_t Width = -1;           // -1: the default width
+        int32_t DataType = flexDTEmpty;
+        int32_t Alignment = flexAlignGeneral;
+        int32_t FixedAlignment = -1;  // -1: follows Alignment
+        int32_t Sort = flexSortNone;
+        bool Hidden = false;
+    };
+    struct Look {
+        int32_t BackColor = static_cast<int32_t>(0x80000005);
+        int32_t BackColorAlternate = static_cast<int32_t>(0x80000005);
+        int32_t BackColorBkg = static_cast<int32_t>(0x8000000C);
+        int32_t BackColorFixed = static_cast<int32_t>(0x8000000F);
+        int32_t BackColorFrozen = 0;
+        int32_t BackColorSel = static_cast<int32_t>(0x8000000D);
+        int32_t ForeColor = static_cast<int32_t>(0x80000008);
+        int32_t ForeColorFixed = static_cast<int32_t>(0x80000012);
+        int32_t ForeColorFrozen = 0;
+        int32_t ForeColorSel = static_cast<int32_t>(0x8000000E);
+        int32_t GridColor = static_cast<int32_t>(0x8000000F);
+        int32_t GridColorFixed = static_cast<int32_t>(0x80000010);
+        int32_t SheetBorder = static_cast<int32_t>(0x80000005);
+        GridStyleSettings GridLines = flexGridFlat;
+        GridStyleSettings GridLinesFixed = flexGridInset;
+        int16_t GridLineWidth = 1;
+        int32_t BorderStyle = 1;
+        int32_t Appearance = 1;
+        FocusRectSettings FocusRect = flexFocusLight;
+        ScrollBarsSettings ScrollBars = flexScrollBarBoth;
+        bool ScrollTrack = false;
+        RedrawSettings Redraw = flexRDDirect;
+        bool WordWrap = false;
+        runtime::StdPicturePtr WallPaper;
+        PictureAlignmentSettings WallPaperAlignment = flexPicAlignTile;
+        ExplorerBarSettings ExplorerBar = flexExNone;
+        bool ExtendLastCol = false;
+        OutlineBarSettings OutlineBar = flexOutlineBarNone;
+        int32_t OutlineCol = 0;
+        EditableSettings Editable = flexEDNone;
+        TabBehaviorSettings TabBehavior = flexTabControls;
+        SelModeSettings SelectionMode = flexSelectionFree;
+        bool AllowSelection = true;
+        bool AllowBigSelection = true;
+        AllowUserResizeSettings AllowUserResizing = flexResizeNone;
+        OleDragModeSettings OLEDragMode = flexOLEDragManual;
+        OleDropModeSettings OLEDropMode = flexOLEDropNone;
+        SubtotalPositionSettings SubtotalPosition = flexSTBelow;
+        AutoSizeSettings AutoSizeMode = flexAutoSizeColWidth;
+        MousePointerSettings MousePointer = flexDefault;
+        runtime::StdPicturePtr MouseIcon;
+        int32_t EditMaxLength = 0;
+        int32_t FontWidth = 0;
+    };
+    struct Editor {
+        int32_t Row = 0, Col = 0;
+        std::u32string Text;          // counted in characters
+        int32_t SelStart = 0, SelLength = 0;
+    };
+
+    // index checks (381)
+    void CheckRow(int32_t row) const;
+    void CheckCol(int32_t col) const;
+    void CheckCell(int32_t row, int32_t col) const { CheckRow(row); CheckCol(col); }
+    const CellData* FindCell(int32_t row, int32_t col) const;
+    CellData& CellAt(int32_t row, int32_t col);
+    const CellStyle& StyleAt(int32_t row, int32_t col) const;
+    void SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged = true);
+    void ApplyStyle(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+                    const runtime::Variant& value);
+    runtime::Variant ReadCell(CellPropertySettings setting, int32_t row, int32_t col) const;
+    FontSpec GridFont() const { return FontSpec::From(*font_); }
+    FontSpec CellFont(int32_t row, int32_t col) const;
+    int32_t DefaultRowHeight() const;
+    int32_t DefaultColWidth() const;
+    int32_t VisibleRowHeight(int32_t row) const;
+    int32_t VisibleColWidth(int32_t col) const;
+    std::string DisplayText(int32_t row, int32_t col) const;
+    void ClampCursor();
+    void MoveCursor(int32_t row, int32_t col, bool extendSelection, bool byUser);
+    void SetSelection(int32_t rowSel, int32_t colSel, bool raise);
+    void InsertRows(int32_t at, int32_t count);
+    void EraseRows(int32_t from, int32_t count);
+    // outline: a node's subtree runs from its row to NodeEnd (exclusive)
+    int32_t NodeEnd(int32_t row) const;
+    int32_t ParentNode(int32_t row) const;
+    std::vector<int32_t> Siblings(int32_t row) const;  // the children of the row's parent, in order
+    std::vector<int32_t> ChildrenOf(int32_t row) const;
+    void MoveNode(int32_t row, int32_t moveTo, int32_t relativeRow);
+    void MoveRowBlock(int32_t from, int32_t end, int32_t to);
+    void SortNodeChildren(int32_t row, int32_t order);
+    void SetCollapsed(int32_t row, int32_t state);
+    void ApplyOutlineVisibility(int32_t from, int32_t end);
+    // Reorders rows [first, first + order.size()): new row first + i is old row order[i].
+    void PermuteRows(int32_t first, const std::vector<int32_t>& order);
+    // Keeps node objects, borders and the editor on their rows: newIndex(old) is -1 for a removed row.
+    void RemapRows(const std::function<int32_t(int32_t)>& newIndex);
+    void SortRange(int32_t row1, int32_t row2, int32_t col1, int32_t col2, int32_t setting);
+    void SortRows(std::vector<int32_t>& rows, int32_t col1, int32_t col2, int32_t setting);
+    void ScrollIntoView(int32_t row, int32_t col);
+    void CloseEditor();
+    bool IsEditable() const { return look_.Editable != flexEDNone; }
+    void EditorKey(int16_t& keyCode, int16_t shift);
+    void EditorChar(int16_t keyAscii);
+    void ToggleNodeAt(int32_t row);
+
+    template <class Fn>
+    void Raise(Fn fn);
+
+    static int32_t NextHandle();
+
+    std::vector<RowRecord> rows_;
+    std::vector<ColRecord> cols_;
+    CellStyleTable styles_;
+    std::vector<std::pair<std::pair<int32_t, int32_t>, Border>> borders_;
+    Look look_;
+    runtime::StdFontPtr font_;
+    std::shared_ptr<const TextMetrics> metrics_;
+    std::vector<FlexGridEvents*> sinks_;
+    std::vector<std::weak_ptr<FlexNode>> nodes_;  // node objects handed out, kept on their rows
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::string clipSeparators_ = "\t\r";
+    std::string comboList_;
+    int32_t fixedRows_ = 1, fixedCols_ = 1, frozenRows_ = 0, frozenCols_ = 0;
+    int32_t row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    int32_t topRow_ = 1, leftCol_ = 1;
+    int32_t rowHeightMin_ = 0, rowHeightMax_ = 0;
+    int32_t mouseRow_ = -1, mouseCol_ = -1;
+    int32_t hwnd_;
+    int32_t left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
+    int32_t refreshCount_ = 0;
+    int32_t editWindow_ = 0;
+    Editor editor_;
+    bool hasFocus_ = false, enabled_ = true, visible_ = true;
+    std::string toolTipText_;
+    bool mouseDownOnCell_ = false;
+};
+
+using FlexGridPtr = std::shared_ptr<FlexGrid>;
+
+}  // namespace orvex::flexgrid

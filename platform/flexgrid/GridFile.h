@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace orvex::flexgrid {
+
+class FlexGrid;
+
+// The grid's own file format, written by SaveGrid and read by LoadGrid: UTF-8 text, one record per
+// line, fields separated by TAB; in text fields a backslash escapes "\\", TAB "\t", LF "\n" and
+// CR "\r".
+//
+//   ORVEX FlexGrid 1
+//   what   <what>  <fixed>                  flexFileAll 0, flexFileData 1, flexFileFormat 2; fixed 1/0
+//   size   <rows>  <cols>  <fixedRows>  <fixedCols>
+//   col    <col>  <key>  <width>  <hidden>  <dataType>  <alignment>  <fixedAlignment>  <sort>
+//          <format>  <editMask>  <comboList>                  (formats and layout)
+//   row    <row>  <height>  <hidden>  <level>  <subtotal>  <collapsed>          (formats and layout)
+//   text   <row>  <col>  <text>                                                 (texts)
+//   style  <row>  <col>  <back>  <fore>  <font>  <alignment>  <textStyle>  <checked>  <flood%>
+//          <floodColor>  <pictureAlignment>                                     (formats)
+//   end
+//
+// Widths and heights of -1 are the defaults; a colour or font of "-" is none of the cell's own; a
+// font is "name;size;bold;italic;underline;strikethru;width". Without fixed cells, texts and styles
+// of the fixed rows and columns are neither written nor read. Pictures and data values (row,
+// column and cell data) are not saved.
+class GridFile {
+public:
+    // Errors: the runtime's file errors (53, 70, 75, 76) for a file that cannot be opened, 380 for
+    // a setting other than 0 to 2, 321 for a file that is not a saved grid.
+    static void Save(const FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);
+    static void Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);
+};
+
+}  // namespace orvex::flexgrid

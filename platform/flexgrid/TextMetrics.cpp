@@ -1,0 +1,77 @@
+#include "platform/flexgrid/TextMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex::flexgrid {
+namespace {
+
+constexpr int32_t TwipsPerPixel = 15;
+
+size_t CharacterCount(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Calls action(line) for each line of the text, split at LF, CR LF or CR.
+template <class Action>
+void ForEachLine(std::string_view text, Action action) {
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+            action(text.substr(start, i - start));
+            if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t TextMetrics::LineCount(const FontSpec& font, std::string_view text, int32_t wrapWidth) const {
+    int32_t lines = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        ++lines;
+        if (wrapWidth <= 0) return;
+        const int32_t spaceWidth = TextWidth(font, " ");
+        int32_t used = 0;
+        size_t pos = 0;
+        while (pos < line.size()) {
+            size_t end = line.find(' ', pos);
+            if (end == std::string_view::npos) end = line.size();
+            const int32_t word = TextWidth(font, line.substr(pos, end - pos));
+            if (used > 0 && used + spaceWidth + word > wrapWidth) {
+                ++lines;
+                used = word;
+            } else {
+                used += (used > 0 ? spaceWidth : 0) + word;
+            }
+            pos = end + 1;
+        }
+    });
+    return lines;
+}
+
+int32_t TextMetrics::BlockWidth(const FontSpec& font, std::string_view text) const {
+    int32_t widest = 0;
+    ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, TextWidth(font, line)); });
+    return widest;
+}
+
+int32_t DefaultTextMetrics::TextWidth(const FontSpec& font, std::string_view line) const {
+    const double perCharacter = font.Width > 0 ? font.Width * TwipsPerPixel
+                                               : font.Size * 10.0 * (font.Bold ? 1.1 : 1.0);
+    return static_cast<int32_t>(std::lround(static_cast<double>(CharacterCount(line)) * perCharacter));
+}
+
+int32_t DefaultTextMetrics::LineHeight(const FontSpec& font) const {
+    const double pixels = std::ceil(font.Size * 96.0 / 72.0 * 1.2 - 1e-9);
+    return static_cast<int32_t>(pixels) * TwipsPerPixel;
+}
+
+std::shared_ptr<const TextMetrics> DefaultMetrics() {
+    static const auto metrics = std::make_shared<const DefaultTextMetrics>();
+    return metrics;
+}
+
+}  // namespace orvex::flexgrid

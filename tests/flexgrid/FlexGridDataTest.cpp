@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "platform/flexgrid/FlexGrid.h"
+#include "platform/runtime/Error.h"
+
+namespace orvex::flexgrid {
+namespace {
+
+using runtime::Variant;
+
+int32_t ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const runtime::Error& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+TEST(FlexGridData, StartsFromTheDesignDefaults) {
+    FlexGrid grid;
+    EXPECT_EQ(grid.Rows(), 50);
+    EXPECT_EQ(grid.Cols(), 10);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.FontName(), "MS Sans Serif");
+    EXPECT_FLOAT_EQ(grid.FontSize(), 8.25f);
+    EXPECT_EQ(static_cast<uint32_t>(grid.BackColor()), 0x80000005u);
+    EXPECT_EQ(static_cast<uint32_t>(grid.BackColorFixed()), 0x8000000Fu);
+    EXPECT_EQ(static_cast<uint32_t>(grid.ForeColor()), 0x80000008u);
+    EXPECT_NE(grid.hwnd(), 0);
+    EXPECT_NE(FlexGrid().hwnd(), grid.hwnd());
+}
+
+TEST(FlexGridData, AddItemSplitsAtTabsAndInsertsOrAppends) {
+    FlexGrid grid;
+    grid.Rows(3);
+    grid.AddItem("a\tb");
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(3, 0), "a");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "b");
+    EXPECT_EQ(grid.TextMatrix(3, 2), "");
+    grid.AddItem("x\t\ty", 1);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "x");
+    EXPECT_EQ(grid.TextMatrix(1, 2), "y");
+    EXPECT_EQ(grid.TextMatrix(4, 0), "a");
+    grid.AddItem(std::string(12, '\t') + "dropped");  // more pieces than columns: the rest is dropped
+    EXPECT_EQ(grid.TextMatrix(5, 9), "");
+    EXPECT_EQ(ErrorOf([&] { grid.AddItem("z", 7); }), 381);
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.TextMatrix(3, 1), "b");
+    grid.Rows(grid.FixedRows());
+    EXPECT_EQ(grid.Rows(), 1);
+}
+
+TEST(FlexGridData, RefusesBadIndexesAndValuesAndChangesNothing) {
+    FlexGrid grid;
+    grid.TextMatrix(1, 1, "kept");
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        int32_t error;
+    } cases[] = {
+        {"row past the end", [&] { grid.TextMatrix(50, 1, "x"); }, 381},
+        {"negative col", [&] { grid.TextMatrix(1, -1, "x"); }, 381},
+        {"cell range corner", [&] { grid.SetCell(flexcpBackColor, 1, 1, 60, 1, 255); }, 381},
+        {"negative rows", [&] { grid.Rows(-1); }, 380},
+        {"fixed rows above rows", [&] { grid.FixedRows(51); }, 380},
+        {"unknown grid lines", [&] { grid.GridLines(14); }, 380},
+        {"explorer bar 4", [&] { grid.ExplorerBar(4); }, 380},
+        {"not a colour", [&] { grid.BackColor(0x12345678); }, 380},
+        {"cell colour text", [&] { grid.SetCell(flexcpBackColor, 1, 1, Variant("red")); }, 380},
+        {"read-only cell width", [&] { grid.SetCell(flexcpWidth, 1, 1, 10); }, 383},
+        {"editor text without editor", [&] { (void)grid.EditText(); }, 30001},
+        {"col key past end", [&] { grid.ColKey(10, "k"); }, 381},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
+    EXPECT_EQ(grid.TextMatrix(1, 1), "kept");
+    EXPECT_EQ(*grid.Cell(flexcpBackColor, 1, 1).Get<int32_t>(), 0);
+}
+
+TEST(FlexGridData, CellSettingsReadBackForOneCellAndRanges) {
+    FlexGrid grid;
+    const struct {
+        CellPropertySettings setting;
+        Variant value;
+    } cases[] = {
+        {flexcpBackColor, 0xA5A5A5},
+        {flexcpForeColor, 0x800000},
+        {flexcpAlignment, static_cast<int32_t>(flexAlignRightCenter)},
+        {flexcpChecked, static_cast<int32_t>(flexChecked)},
+        {flexcpTextStyle, 2},
+        {flexcpFloodPercent, 40},
+        {flexcpFloodColor, 0xFF},
+        {flexcpPictureAlignment, 4},
+        {flexcpFontBold, true},
+        {flexcpFontName, "Tahoma"},
+        {flexcpFontSize, 12.0f},
+        {flexcpData, "link"},
+        {flexcpText, "hello"},
+    };
+    for (const auto& c : cases) {
+        grid.SetCell(c.setting, 2, 1, 4, 3, c.value);
+        for (int32_t r = 2; r <= 4; ++r) {
+            EXPECT_EQ(grid.Cell(c.setting, r, 3).Raw(), c.value.Raw()) << c.setting;
+        }
+        EXPECT_NE(grid.Cell(c.setting, 5, 3).Raw(), c.value.Raw()) << c.setting;
+    }
+    // Corners in any order; the range form reads the first cell, texts joined as the clip text.
+    grid.SetCell(flexcpText, 2, 2, 1, 1, "t");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "t");
+    EXPECT_EQ(*grid.Cell(flexcpText, 1, 1, 2, 2).Get<std::string>(), "t\tt\rt\tt");
+    EXPECT_EQ(*grid.Cell(flexcpWidth, 1, 1, 1, 2).Get<int32_t>(), grid.ColWidth(1) + grid.ColWidth(2));
+}
+
+TEST(FlexGridData, EmptyObjectClearsACellsOwnColourAndFont) {
+    FlexGrid grid;
+    grid.SetCell(flexcpBackColor, 1, 1, 0xFF);
+    grid.SetCell(flexcpFontBold, 1, 1, true);
+    grid.SetCell(flexcpForeColor, 1, 1, 0xFF00);
+    grid.SetCell(flexcpBackColor, 0, 0, 9, 9, nullptr);
+    grid.SetCell(flexcpFont, 0, 0, 9, 9, nullptr);
+    EXPECT_EQ(*grid.Cell(flexcpBackColor, 1, 1).Get<int32_t>(), 0);
+    EXPECT_EQ(*grid.Cell(flexcpFontBold, 1, 1).Get<bool>(), false);
+    EXPECT_EQ(*grid.Cell(flexcpForeColor, 1, 1).Get<int32_t>(), 0xFF00);  // the fore colour stays
+    grid.FontBold(true);  // the grid's font shows through again
+    EXPECT_EQ(*grid.Cell(flexcpFontBold, 1, 1).Get<bool>(), true);
+}
+
+TEST(FlexGridData, PictureAndFontSettingsAreObjects) {
+    FlexGrid grid;
+    auto picture = std::make_shared<runtime::StdPicture>(100, 100);
+    EXPECT_TRUE(grid.Cell(flexcpPicture, 1, 1).IsObject());
+    EXPECT_EQ(grid.Cell(flexcpPicture, 1, 1).AsObject(), nullptr);
+    grid.SetCell(flexcpPicture, 1, 1, picture);
+    EXPECT_EQ(grid.Cell(flexcpPicture, 1, 1).AsObject(), picture);
+    auto font = std::make_shared<runtime::StdFont>("Courier New", 10, true);
+    grid.SetCell(flexcpFont, 1, 2, font);
+    auto read = std::dynamic_pointer_cast<runtime::StdFont>(grid.Cell(flexcpFont, 1, 2).AsObject());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->SameAs(*font));
+}
+
+TEST(FlexGridData, RangeAssignmentSharesOneStyle) {
+    FlexGrid grid;
+    grid.Rows(2000);
+    const size_t before = grid.StyleCount();
+    grid.SetCell(flexcpForeColor, 1, 1, 1999, 9, 0x800000);
+    EXPECT_EQ(grid.StyleCount(), before + 1);
+    grid.SetCell(flexcpForeColor, 1, 1, 1999, 9, 0x800000);
+    EXPECT_EQ(grid.StyleCount(), before + 1);
+}
+
+TEST(FlexGridData, ColumnAndRowRecords) {
+    FlexGrid grid;
+    grid.ColKey(3, "OLDRCD");
+    EXPECT_EQ(grid.ColIndex("OLDRCD"), 3);
+    EXPECT_EQ(grid.ColIndex("oldrcd"), -1);
+    grid.ColDataType(3, flexDTBoolean);
+    grid.ColFormat(3, "#,##0.00");
+    grid.ColEditMask(3, "99/99/9999");
+    grid.ColAlignment(3, flexAlignCenterCenter);
+    EXPECT_EQ(grid.FixedAlignment(3), flexAlignCenterCenter);  // follows until set
+    grid.FixedAlignment(3, flexAlignLeftCenter);
+    grid.ColWidth(3, 1500);
+    grid.ColHidden(3, true);
+    grid.ColComboList(3, "#1;One|#2;Two");
+    grid.ColData(3, 42);
+    EXPECT_EQ(grid.ColDataType(3), flexDTBoolean);
+    EXPECT_EQ(grid.ColFormat(3), "#,##0.00");
+    EXPECT_EQ(grid.ColEditMask(3), "99/99/9999");
+    EXPECT_EQ(grid.ColAlignment(3), flexAlignCenterCenter);
+    EXPECT_EQ(grid.FixedAlignment(3), flexAlignLeftCenter);
+    EXPECT_EQ(grid.ColWidth(3), 1500);
+    EXPECT_TRUE(grid.ColHidden(3));
+    EXPECT_EQ(*grid.ColData(3).Get<int32_t>(), 42);
+    grid.TextMatrix(1, 3, "2");
+    EXPECT_EQ(*grid.Cell(flexcpTextDisplay, 1, 3).Get<std::string>(), "Two");
+
+    grid.RowHeight(2, 0);
+    grid.RowHidden(3, true);
+    grid.RowOutlineLevel(4, 2);
+    grid.IsSubtotal(4, true);
+    grid.RowData(4, "r");
+    EXPECT_EQ(grid.RowHeight(2), 0);
+    EXPECT_EQ(grid.RowHeight(5), 240);  // the default for "MS Sans Serif" 8.25
+    EXPECT_TRUE(grid.RowHidden(3));
+    EXPECT_EQ(grid.RowOutlineLevel(4), 2);
+    EXPECT_TRUE(grid.IsSubtotal(4));
+    EXPECT_EQ(*grid.RowData(4).Get<std::string>(), "r");
+    // Records move with their rows.
+    grid.AddItem("new", 1);
+    EXPECT_TRUE(grid.IsSubtotal(5));
+    EXPECT_EQ(grid.RowHeight(3), 0);
+}
+
+TEST(FlexGridData, ValueMatrixReadsNumbersDatesAndBooleans) {
+    FlexGrid grid;
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12.5", 12.5}, {" -3 ", -3}, {"$1,234.50", 1234.5}, {"(12)", -12}, {"1E3", 1000},
+                 {"True", -1}, {"abc", 0}, {"", 0}, {"12/30/1899", 0}, {"1/1/1900", 2}};
+    for (const auto& c : cases) {
+        grid.TextMatrix(1, 1, c.text);
+        EXPECT_DOUBLE_EQ(grid.ValueMatrix(1, 1), c.value) << c.text;
+    }
+}
+
+TEST(FlexGridData, ShrinkingKeepsTheCurrentCellInside) {
+    FlexGrid grid;
+    grid.Row(40);
+    grid.Col(8);
+    grid.Rows(10);
+    grid.Cols(5);
+    EXPECT_EQ(grid.Row(), 9);
+    EXPECT_EQ(grid.Col(), 4);
+    grid.Rows(0);
+    EXPECT_EQ(grid.Row(), -1);
+    EXPECT_EQ(grid.FixedRows(), 1);  // kept for when rows come back
+    EXPECT_LT(grid.Rows(), grid.FixedRows());
+}
+
+}  // namespace
+}  // namespace orvex::flexgrid
