@@ -1,8 +1,15 @@
 #include "platform/forms/ControlContainer.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/forms/ClassRegistry.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PropertyBag.h"
 #include "platform/forms/TextCompare.h"
+#include "platform/forms/UserControl.h"
+#include "platform/runtime/Error.h"
 
 namespace orvex::forms {
 
@@ -18,6 +25,69 @@ Control* ControlContainer::FindControl(std::string_view name) const {
     for (Control* control : controls_)
         if (EqualNoCase(control->Name(), name)) return control;
     return nullptr;
+}
+
+std::shared_ptr<UserControl> ControlContainer::AddControl(const std::string& className, const std::string& name,
+                                                          PropertyBag* stored) {
+    std::shared_ptr<UserControl> control = CreateControl(className, *this, name);
+    hosted_.push_back({className, control});
+    if (stored != nullptr) {
+        control->ReadProperties(*stored);
+    } else {
+        control->InitProperties();
+    }
+    return control;
+}
+
+std::vector<std::shared_ptr<UserControl>> ControlContainer::HostedControls() const {
+    std::vector<std::shared_ptr<UserControl>> controls;
+    for (const Hosted& hosted : hosted_) controls.push_back(hosted.control);
+    return controls;
+}
+
+void ControlContainer::SaveControls(const std::filesystem::path& file) const {
+    std::string text;
+    for (const Hosted& hosted : hosted_) {
+        PropertyBag bag;
+        hosted.control->WriteProperties(bag);
+        text += "Begin " + hosted.className + " " + hosted.control->Name() + "\n" + bag.ToText("   ") + "End\n";
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) runtime::Raise(runtime::err::PathFileAccessError);
+}
+
+void ControlContainer::LoadControls(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) runtime::Raise(runtime::err::FileNotFound);
+    std::string line;
+    std::string className, name;
+    PropertyBag bag;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (!inside && first == "Begin" && words >> className >> name) {
+            inside = true;
+            bag = PropertyBag();
+        } else if (inside && first == "End") {
+            inside = false;
+            AddControl(className, name, &bag);
+        } else if (inside) {
+            bag.ParseLine(line);
+        } else {
+            runtime::Raise(runtime::err::InvalidPropertyValue, "Invalid control file line: " + line);
+        }
+    }
+    if (inside) runtime::Raise(runtime::err::InvalidPropertyValue, "Control file ends inside " + name);
+}
+
+void ControlContainer::ReleaseHosted() {
+    while (!hosted_.empty()) hosted_.pop_back();
 }
 
 }  // namespace orvex::forms

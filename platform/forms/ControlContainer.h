@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +10,19 @@ namespace orvex::forms {
 
 class Control;
 class Form;
+class PropertyBag;
+class UserControl;
 
 // What holds controls: a form, or a user control that sites child controls of its own. Controls add
 // themselves when created and remove themselves when destroyed; names compare without letter case.
+//
+// As a container of ActiveX-style controls it places controls by class name, keeps them alive, and
+// saves and loads their property bags to and from a text file of its own:
+//
+//   Begin ORVEXDataGrid.DataGrid DataGrid1
+//      Rows = Long 10
+//      Font = Font "MS Sans Serif" 8.25 400 0 0 0 0
+//   End
 class ControlContainer {
 public:
     virtual ~ControlContainer() = default;
@@ -28,9 +40,32 @@ public:
     // The control of that name, or nullptr.
     Control* FindControl(std::string_view name) const;
 
+    // Places a new control of the class under the name (created through the class registry; 429 when
+    // it cannot be), then hands it its stored properties (ReadProperties) or, without any, lets it
+    // take its new-instance defaults (InitProperties).
+    std::shared_ptr<UserControl> AddControl(const std::string& className, const std::string& name,
+                                            PropertyBag* stored = nullptr);
+    // The controls placed through AddControl, in order.
+    std::vector<std::shared_ptr<UserControl>> HostedControls() const;
+    // Asks every placed control to write its properties (WriteProperties) and saves them to the file
+    // (error 75 when it cannot be written).
+    void SaveControls(const std::filesystem::path& file) const;
+    // Places the controls the file names, each with its stored properties (53 when the file is
+    // missing, 380 for a line that cannot be read).
+    void LoadControls(const std::filesystem::path& file);
+
+protected:
+    // Releases the placed controls; a container's destructor calls it while it is still whole.
+    void ReleaseHosted();
+
 private:
     friend class Control;
+    struct Hosted {
+        std::string className;
+        std::shared_ptr<UserControl> control;
+    };
     std::vector<Control*> controls_;
+    std::vector<Hosted> hosted_;
 };
 
 }  // namespace orvex::forms

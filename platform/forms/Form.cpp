@@ -39,7 +39,7 @@ constexpr int CascadePlaces = 10;
 
 Form::Form(std::string name) : name_(std::move(name)), hwnd_(NewWindowHandle()), caption_(name_) {}
 
-Form::~Form() = default;
+Form::~Form() { ReleaseHosted(); }
 
 void Form::Load() {
     if (loaded_) return;

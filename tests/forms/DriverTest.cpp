@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/ConsoleDriver.h"
+#include "platform/forms/Interaction.h"
+#include "platform/forms/WindowFunctions.h"
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileSystem.h"
+#include "tests/forms/FormsFixture.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace orvex::forms::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A console person whose terminal is a pair of string streams.
+class ConsoleTest : public ::testing::Test {
+protected:
+    std::shared_ptr<runtime::VirtualClock> clock = std::make_shared<runtime::VirtualClock>();
+    runtime::ScopedClock scopedClock{clock};
+    std::istringstream input;
+    std::ostringstream output;
+};
+
+TEST_F(ConsoleTest, MessageBoxIsAnsweredFromTheInputStream) {
+    struct Case {
+        const char* typed;
+        int32_t style;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"n\n", vbYesNo, vbNo},          {"Yes\n", vbYesNo, vbYes},
+        {"maybe\n2\n", vbYesNo, vbNo},   {"\n", vbYesNo + vbDefaultButton2, vbNo},
+        {"retry\n", vbAbortRetryIgnore, vbRetry},
+        {"", vbYesNoCancel + vbDefaultButton3, vbCancel},  // the input has ended: the default button
+    };
+    for (const Case& test : cases) {
+        input.clear();
+        input.str(test.typed);
+        output.str({});
+        Application application(std::make_shared<ConsoleDriver>(input, output));
+        EXPECT_EQ(MsgBox("Discard changes?", test.style, "Exit"), test.expected) << test.typed;
+        EXPECT_THAT(output.str(), HasSubstr("[Exit] Discard changes?"));
+    }
+}
+
+TEST_F(ConsoleTest, WithoutATerminalTheDefaultButtonIsTakenAndDialogsAreCancelled) {
+    input.str("y\n/tmp/chosen.xml\n");
+    auto console = std::make_shared<ConsoleDriver>(input, output, false);
+    Application application(console);
+    EXPECT_EQ(MsgBox("Discard changes?", vbYesNo + vbDefaultButton2), vbNo);
+    EXPECT_TRUE(console->FileDialog({false, "Open XML File", "C:\\Desktop", {}, 1, {}, {}, 0}).Cancelled());
+    Beep();
+    application.Person().ShowStatus("Updating...");
+    EXPECT_THAT(output.str(), HasSubstr("\aUpdating...\n"));
+}
+
+TEST_F(ConsoleTest, FileDialogReadsAPathOrAnEmptyLineToCancel) {
+    input.str("C:\\Data\\orders.xml\n\n");
+    ConsoleDriver console(input, output);
+    FileDialogRequest request{true, "Save XML File", "C:\\Data", {}, 1, "orders.xml", "xml", 0};
+    EXPECT_THAT(console.FileDialog(request).Files, ElementsAre("C:\\Data\\orders.xml"));
+    EXPECT_TRUE(console.FileDialog(request).Cancelled());
+    EXPECT_THAT(output.str(), HasSubstr("[Save XML File] in C:\\Data, proposed orders.xml"));
+}
+
+TEST_F(ConsoleTest, InterruptAndTerminateSignalsAskTheMainWindowToClose) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        Application application(std::make_shared<ConsoleDriver>(input, output));
+        std::vector<std::string> log;
+        auto form = std::make_shared<LoggingForm>(log);
+        form->Show();
+        std::raise(signal);
+
+        application.Run();
+
+        EXPECT_THAT(log, ElementsAre("Load", "Activate", signal == SIGINT ? "QueryUnload 0" : "QueryUnload 3", "Unload"));
+    }
+}
+
+// The common dialogs' record, answered by the scripted person.
+class CommonDialogTest : public FormsTest {
+protected:
+    OPENFILENAMEA Record(const std::string& proposed = {}, uint32_t maxFile = 260) {
+        OPENFILENAMEA record;
+        record.lStructSize = 76;
+        record.lpstrFilter = std::string("XML Files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0", 43);
+        record.nFilterIndex = 1;
+        record.lpstrFile = proposed;
+        record.lpstrFile.resize(maxFile, '\0');
+        record.nMaxFile = maxFile;
+        record.lpstrFileTitle.assign(130, '\0');
+        record.nMaxFileTitle = 130;
+        record.lpstrInitialDir = "C:\\Data";
+        record.lpstrTitle = "Open XML File";
+        record.lpstrDefExt = ".xml";
+        return record;
+    }
+};
+
+TEST_F(CommonDialogTest, ChosenFileFillsTheRecord) {
+    person->AnswerFileDialog("C:\\Data\\orders");
+    OPENFILENAMEA record = Record("old.xml");
+
+    ASSERT_EQ(GetOpenFileNameA(record), 1);
+
+    EXPECT_EQ(record.lpstrFile.substr(0, record.lpstrFile.find('\0')), "C:\\Data\\orders.xml");
+    EXPECT_EQ(record.lpstrFile.size(), 260u);
+    EXPECT_EQ(record.nFileOffset, 8);
+    EXPECT_EQ(record.nFileExtension, 15);
+    EXPECT_EQ(record.lpstrFileTitle.substr(0, record.lpstrFileTitle.find('\0')), "orders.xml");
+    EXPECT_EQ(record.Flags & OFN_EXTENSIONDIFFERENT, 0u);
+    const ShownItem& shown = person->Shown().back();
+    EXPECT_EQ(shown.What, ShownItem::Kind::OpenDialog);
+    EXPECT_EQ(shown.Dialog.Title, "Open XML File");
+    EXPECT_EQ(shown.Dialog.InitialFolder, "C:\\Data");
+    EXPECT_EQ(shown.Dialog.ProposedName, "old.xml");
+    EXPECT_EQ(shown.Dialog.Filters.size(), 2u);
+    EXPECT_EQ(shown.Dialog.Filters[0].second, "*.xml");
+}
+
+TEST_F(CommonDialogTest, CancelAndFailuresReturnZeroWithTheExtendedError) {
+    OPENFILENAMEA record = Record();
+    EXPECT_EQ(GetOpenFileNameA(record), 0);
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "a cancel is no error";
+
+    const std::string longName = "C:\\A\\much-too-long-a-name.xml";
+    person->AnswerFileDialog(longName);
+    record = Record({}, 10);
+    EXPECT_EQ(GetOpenFileNameA(record), 0);
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    EXPECT_EQ(static_cast<unsigned char>(record.lpstrFile[0]) + 256 * static_cast<unsigned char>(record.lpstrFile[1]),
+              static_cast<int>(longName.size() + 1));
+
+    record = Record();
+    record.lStructSize = 12;
+    EXPECT_EQ(GetOpenFileNameA(record), 0);
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+
+    person->AnswerFileDialog(FileDialogAnswer{{}, 0, CDERR_DIALOGFAILURE});
+    record = Record();
+    EXPECT_EQ(GetSaveFileNameA(record), 0);
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_DIALOGFAILURE);
+}
+
+TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAnExistingFile) {
+    std::string existing = (orvex::testing::TestEnvironment::Scratch() / "orders.xml").string();
+    std::ofstream(existing) << "<Root/>";
+    person->AnswerFileDialog(existing);
+    person->AnswerMessageBox(vbNo);
+    person->AnswerFileDialog(existing);
+    person->AnswerMessageBox(vbYes);
+    OPENFILENAMEA record = Record();
+    record.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES;
+
+    ASSERT_EQ(GetSaveFileNameA(record), 1);
+
+    EXPECT_EQ(record.lpstrFile.substr(0, existing.size() + 1), existing + '\0');
+    EXPECT_THAT(person->MessageBoxes(), ElementsAre(existing + " already exists.\r\nDo you want to replace it?",
+                                                    existing + " already exists.\r\nDo you want to replace it?"));
+    EXPECT_EQ(person->Shown().size(), 4u);
+}
+
+TEST_F(CommonDialogTest, MultiSelectReturnsTheFolderAndTheNames) {
+    person->AnswerFileDialog(FileDialogAnswer{{"C:\\Data\\a.xml", "C:\\Data\\b.xml"}, 2, 0});
+    OPENFILENAMEA record = Record();
+    record.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+
+    ASSERT_EQ(GetOpenFileNameA(record), 1);
+
+    EXPECT_EQ(record.lpstrFile.substr(0, 22), std::string("C:\\Data\0a.xml\0b.xml\0\0", 21) + '\0');
+    EXPECT_EQ(record.nFileOffset, 8);
+    EXPECT_EQ(record.nFilterIndex, 2);
+}
+
+TEST_F(CommonDialogTest, WindowFunctionsSeeTheFormsRuntimeWindows) {
+    std::vector<std::string> log;
+    auto form = std::make_shared<LoggingForm>(log);
+    form->StartUpPosition(vbStartUpManual);
+    form->Move(1500, 3000, 4500, 1500);
+    form->Show();
+
+    Rect rectangle;
+    ASSERT_TRUE(GetWindowRect(form->hWnd(), &rectangle));
+    EXPECT_EQ(rectangle, (Rect{100, 200, 400, 300}));
+    EXPECT_EQ(FindWindowA("Shell_TrayWnd", ""), 0) << "no taskbar unless configured";
+    Screen().Taskbar(Rect{0, 728, 1024, 768});
+    HWND taskbar = FindWindowA("Shell_TrayWnd", "");
+    ASSERT_TRUE(GetWindowRect(taskbar, &rectangle));
+    EXPECT_EQ(rectangle.Top, 728);
+
+    EXPECT_EQ(GetActiveWindow(), form->hWnd());
+    EXPECT_TRUE(InvalidateRect(0, nullptr, false));
+    EXPECT_EQ(form->Repaints(), 1);
+    EXPECT_NE(SetFocus(form->txtName.hWnd()), 0);
+    EXPECT_EQ(Screen().ActiveControl(), &form->txtName);
+    form->txtName.Enabled(false);
+    EXPECT_EQ(SetFocus(form->txtName.hWnd()), 0);
+}
+
+}  // namespace
+}  // namespace orvex::forms::testing

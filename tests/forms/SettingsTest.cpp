@@ -1,0 +1,85 @@
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/forms/Settings.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
+#include "platform/win32/Registry.h"
+
+namespace orvex::forms {
+namespace {
+
+const std::string App = "Tolvane, Ltd\\ORVEXXMLViewer";
+
+// Runs `body` in a child process and returns its exit status.
+int InChildProcess(const std::function<int()>& body) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SettingsTest, StoredUnderTheProgramSettingsKeyOfTheUsersHive) {
+    EXPECT_EQ(GetSetting(App, "XMLViewer", "mnuViewAsGrid", "True"), "True");
+    SaveSetting(App, "XMLViewer", "mnuViewAsGrid", "False");
+
+    auto value = win32::Registry::GetValue(win32::RegistryRoot::CurrentUser,
+                                           "Software\\VB and VBA Program Settings\\Tolvane, Ltd\\ORVEXXMLViewer\\XMLViewer",
+                                           "mnuViewAsGrid");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text, "False");
+    EXPECT_EQ(GetSetting(App, "xmlviewer", "MNUVIEWASGRID", "True"), "False") << "key paths ignore letter case";
+}
+
+TEST(SettingsTest, WrittenByOneProcessReadByAnother) {
+    EXPECT_EQ(InChildProcess([] {
+                  SaveSetting(App, "XMLViewer", "FormLeft", "1200");
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(GetSetting(App, "XMLViewer", "FormLeft"), "1200");
+
+    SaveSetting(App, "XMLViewer", "FormTop", "900");
+    EXPECT_EQ(InChildProcess([] { return GetSetting(App, "XMLViewer", "FormTop") == "900" ? 0 : 1; }), 0);
+}
+
+TEST(SettingsTest, GetAllSettingsListsKeysInOrderAndDeleteSettingRemovesByLevel) {
+    EXPECT_TRUE(GetAllSettings(App, "XMLViewer").IsEmpty());
+    SaveSetting(App, "XMLViewer", "WindowState", "0");
+    SaveSetting(App, "XMLViewer", "FormLeft", "1200");
+    SaveSetting(App, "Other", "Key", "x");
+
+    runtime::Variant all = GetAllSettings(App, "XMLViewer");
+    ASSERT_TRUE(all.IsArray());
+    const runtime::VariantArray& pairs = all.AsArray();
+    EXPECT_EQ(pairs.UBound(1), 1);
+    EXPECT_EQ(pairs.UBound(2), 1);
+    EXPECT_EQ(runtime::CStr(pairs(0, 0)), "WindowState");
+    EXPECT_EQ(runtime::CStr(pairs(1, 1)), "1200");
+
+    DeleteSetting(App, "XMLViewer", "WindowState");
+    EXPECT_EQ(GetSetting(App, "XMLViewer", "WindowState", "none"), "none");
+    DeleteSetting(App, "XMLViewer");
+    EXPECT_EQ(GetSetting(App, "XMLViewer", "FormLeft", "none"), "none");
+    DeleteSetting(App);
+    EXPECT_EQ(GetSetting(App, "Other", "Key", "none"), "none");
+
+    for (const auto& missing : std::vector<std::function<void()>>{
+             [] { DeleteSetting(App, "XMLViewer", "FormLeft"); },
+             [] { DeleteSetting(App, "XMLViewer"); },
+             [] { SaveSetting(App, "", "Key", "x"); },
+         }) {
+        try {
+            missing();
+            ADD_FAILURE();
+        } catch (const runtime::Error& error) {
+            EXPECT_EQ(error.Number(), 5);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex::forms
