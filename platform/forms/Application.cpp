@@ -19,14 +19,19 @@ int64_t Now() { return runtime::CurrentClock().Milliseconds(); }
 }  // namespace
 
 Application::Application(std::shared_ptr<Driver> person)
-    : person_(std::move(person)), screen_(*this), previous_(current) {
+    : person_(std::move(person)),
+      windows_(std::make_shared<FormsWindowSystem>(*this)),
+      screen_(*this),
+      previous_(current) {
     if (!person_) runtime::Raise(runtime::err::ObjectRequired);
     current = this;
+    win32::InstallWindowSystem(windows_);
 }
 
 Application::~Application() {
     for (Timer* timer : timers_) timer->Detach();
     current = previous_;
+    win32::InstallWindowSystem(previous_ != nullptr ? previous_->windows_ : nullptr);
 }
 
 Application& Application::Current() {

@@ -9,6 +9,7 @@
 #include "platform/forms/AppObject.h"
 #include "platform/forms/ClipboardObject.h"
 #include "platform/forms/Driver.h"
+#include "platform/forms/FormsWindowSystem.h"
 #include "platform/forms/ScreenObject.h"
 
 namespace orvex::forms {
@@ -83,6 +84,7 @@ private:
     bool HasTimer(const Timer* timer) const;
 
     std::shared_ptr<Driver> person_;
+    std::shared_ptr<FormsWindowSystem> windows_;
     AppObject app_;
     ScreenObject screen_;
     ClipboardObject clipboard_;

@@ -10,7 +10,7 @@
 namespace orvex::forms {
 
 HWND NewWindowHandle() {
-    static std::atomic<HWND> next{0x10000};
+    static std::atomic<HWND> next{0x20000};
     return next.fetch_add(4);
 }
 

@@ -3,13 +3,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/Win32Types.h"
+
 namespace orvex::forms {
 
 class ControlContainer;
 class Form;
 
 // A window handle, unique in the process.
-using HWND = intptr_t;
+using HWND = win32::HWND;
 HWND NewWindowHandle();
 
 // Base of every control: a name on its container, a window handle, position and size in twips,

@@ -134,14 +134,14 @@ void Form::RunHandler(const std::function<void()>& handler) {
 
 double Form::Left() const {
     if (windowState_ == vbMaximized) {
-        return Application::Current().Screen().WorkArea().Left * Application::Current().Screen().TwipsPerPixelX();
+        return Application::Current().Screen().WorkArea().left * Application::Current().Screen().TwipsPerPixelX();
     }
     return normalLeft_;
 }
 
 double Form::Top() const {
     if (windowState_ == vbMaximized) {
-        return Application::Current().Screen().WorkArea().Top * Application::Current().Screen().TwipsPerPixelY();
+        return Application::Current().Screen().WorkArea().top * Application::Current().Screen().TwipsPerPixelY();
     }
     return normalTop_;
 }
@@ -149,8 +149,8 @@ double Form::Top() const {
 double Form::Width() const {
     if (windowState_ == vbMaximized) {
         const ScreenObject& screen = Application::Current().Screen();
-        Rect area = screen.WorkArea();
-        return (area.Right - area.Left) * screen.TwipsPerPixelX();
+        win32::RECT area = screen.WorkArea();
+        return (area.right - area.left) * screen.TwipsPerPixelX();
     }
     return normalWidth_;
 }
@@ -158,8 +158,8 @@ double Form::Width() const {
 double Form::Height() const {
     if (windowState_ == vbMaximized) {
         const ScreenObject& screen = Application::Current().Screen();
-        Rect area = screen.WorkArea();
-        return (area.Bottom - area.Top) * screen.TwipsPerPixelY();
+        win32::RECT area = screen.WorkArea();
+        return (area.bottom - area.top) * screen.TwipsPerPixelY();
     }
     return normalHeight_;
 }
@@ -232,9 +232,9 @@ void Form::PlaceAtFirstShow() {
         normalTop_ = std::round((screen.Height() - normalHeight_) / 2);
     } else if (startUpPosition_ == vbStartUpWindowsDefault) {
         int place = Application::Current().NextDefaultPlacement() % CascadePlaces;
-        Rect area = screen.WorkArea();
-        normalLeft_ = (area.Left + place * CascadePixels) * screen.TwipsPerPixelX();
-        normalTop_ = (area.Top + place * CascadePixels) * screen.TwipsPerPixelY();
+        win32::RECT area = screen.WorkArea();
+        normalLeft_ = (area.left + place * CascadePixels) * screen.TwipsPerPixelX();
+        normalTop_ = (area.top + place * CascadePixels) * screen.TwipsPerPixelY();
     }
 }
 

@@ -167,15 +167,17 @@ TEST_F(ControlsTest, ScreenDefaultsAndWorkAreaByTaskbarPlace) {
     EXPECT_EQ(Screen().Height(), 768 * 15);
     EXPECT_EQ(Screen().TaskbarWindow(), 0);
     struct Case {
-        Rect taskbar;
-        Rect work;
+        win32::RECT taskbar;
+        win32::RECT work;
     };
     for (const Case& test : std::vector<Case>{{{0, 728, 1024, 768}, {0, 0, 1024, 728}},
                                               {{0, 0, 1024, 30}, {0, 30, 1024, 768}},
                                               {{0, 0, 60, 768}, {60, 0, 1024, 768}},
                                               {{964, 0, 1024, 768}, {0, 0, 964, 768}}}) {
         Screen().Taskbar(test.taskbar);
-        EXPECT_EQ(Screen().WorkArea(), test.work);
+        win32::RECT area = Screen().WorkArea();
+        EXPECT_EQ(std::tie(area.left, area.top, area.right, area.bottom),
+                  std::tie(test.work.left, test.work.top, test.work.right, test.work.bottom));
         EXPECT_NE(Screen().TaskbarWindow(), 0);
     }
 }

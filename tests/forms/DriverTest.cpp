@@ -7,9 +7,10 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ConsoleDriver.h"
 #include "platform/forms/Interaction.h"
-#include "platform/forms/WindowFunctions.h"
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileSystem.h"
+#include "platform/win32/SystemInfo.h"
+#include "platform/win32/WindowSystem.h"
 #include "tests/forms/FormsFixture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -179,29 +180,36 @@ TEST_F(CommonDialogTest, MultiSelectReturnsTheFolderAndTheNames) {
     EXPECT_EQ(record.nFilterIndex, 2);
 }
 
-TEST_F(CommonDialogTest, WindowFunctionsSeeTheFormsRuntimeWindows) {
+TEST_F(CommonDialogTest, DesktopWindowCallsSeeTheApplicationsWindows) {
     std::vector<std::string> log;
     auto form = std::make_shared<LoggingForm>(log);
     form->StartUpPosition(vbStartUpManual);
     form->Move(1500, 3000, 4500, 1500);
     form->Show();
 
-    Rect rectangle;
-    ASSERT_TRUE(GetWindowRect(form->hWnd(), &rectangle));
-    EXPECT_EQ(rectangle, (Rect{100, 200, 400, 300}));
-    EXPECT_EQ(FindWindowA("Shell_TrayWnd", ""), 0) << "no taskbar unless configured";
-    Screen().Taskbar(Rect{0, 728, 1024, 768});
-    HWND taskbar = FindWindowA("Shell_TrayWnd", "");
-    ASSERT_TRUE(GetWindowRect(taskbar, &rectangle));
-    EXPECT_EQ(rectangle.Top, 728);
+    win32::RECT rectangle{};
+    ASSERT_TRUE(win32::GetWindowRect(form->hWnd(), &rectangle));
+    EXPECT_EQ(std::tie(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom), std::make_tuple(100, 200, 400, 300));
+    EXPECT_EQ(win32::FindWindowA("Shell_TrayWnd", ""), 0) << "no taskbar unless configured";
+    Screen().Taskbar(win32::RECT{0, 728, 1024, 768});
+    ASSERT_TRUE(win32::GetWindowRect(win32::FindWindowA("Shell_TrayWnd", ""), &rectangle));
+    EXPECT_EQ(rectangle.top, 728);
 
-    EXPECT_EQ(GetActiveWindow(), form->hWnd());
-    EXPECT_TRUE(InvalidateRect(0, nullptr, false));
+    EXPECT_EQ(win32::GetActiveWindow(), form->hWnd());
+    EXPECT_TRUE(win32::InvalidateRect(0, nullptr, win32::FALSE));
     EXPECT_EQ(form->Repaints(), 1);
-    EXPECT_NE(SetFocus(form->txtName.hWnd()), 0);
+    EXPECT_NE(win32::SetFocus(form->txtName.hWnd()), 0);
     EXPECT_EQ(Screen().ActiveControl(), &form->txtName);
     form->txtName.Enabled(false);
-    EXPECT_EQ(SetFocus(form->txtName.hWnd()), 0);
+    EXPECT_EQ(win32::SetFocus(form->txtName.hWnd()), 0);
+
+    Screen().Configure(800, 600);
+    EXPECT_EQ(win32::GetSystemMetrics(win32::SM_CXSCREEN), 800);
+}
+
+TEST(DesktopTest, WithoutAnApplicationTheDesktopIsEmptyAndMetricsAreBack) {
+    EXPECT_EQ(win32::GetActiveWindow(), 0);
+    EXPECT_EQ(win32::GetSystemMetrics(win32::SM_CXSCREEN), 1024);
 }
 
 }  // namespace
