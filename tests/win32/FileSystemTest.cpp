@@ -57,6 +57,7 @@ TEST_F(FileSystemTest, FailuresRaiseTheRuntimeErrors) {
         {"input missing", [&] { TextFileReader reader(folder + "none"); }, 53},
         {"output in missing folder", [&] { TextFileWriter w("C:\\Nowhere\\log.txt", TextFileWriter::Mode::Output); }, 76},
         {"unc path", [&] { Kill("\\\\server\\share\\x"); }, 52},
+        {"name too long", [&] { Kill(folder + std::string(300, 'x')); }, 52},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
 }
@@ -107,6 +108,11 @@ TEST_F(FileSystemTest, TextFilesWriteCrLfAndReadEveryLineEnd) {
     TextFileReader reader(log);
     while (!reader.AtEnd()) reader.LineInput();
     EXPECT_EQ(ErrorOf([&] { reader.LineInput(); }), 62);
+
+    ::setenv("ORVEX_CODEPAGE", "CP1252", 1);
+    TextFileWriter(log, TextFileWriter::Mode::Output).WriteLine("caf\u00e9");
+    EXPECT_EQ(ReadAllBytes(log), "caf\xe9\r\n");
+    EXPECT_EQ(TextFileReader::ReadLines(log), std::vector<std::string>{"caf\u00e9"});
 }
 
 TEST_F(FileSystemTest, DirFindsOnlyNormalFiles) {
