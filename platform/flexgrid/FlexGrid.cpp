@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/flexgrid/FlexGridControl.h"
 #include "platform/flexgrid/GridDispatch.h"
 #include "platform/flexgrid/GridFile.h"
 #include "platform/flexgrid/GridSortKey.h"
@@ -47,6 +48,13 @@ Enum Setting(int32_t value, int32_t low, int32_t high) {
 
 // ---- life and events ----------------------------------------------------------------------------
 
+namespace {
+
+// Any program that uses the grid links this file: its class names are registered before main runs.
+const bool classesRegistered = (RegisterFlexGridClasses(), true);
+
+}  // namespace
+
 int32_t FlexGrid::NextHandle() {
     static std::atomic<int32_t> next{0x10000};
     return next.fetch_add(4);
@@ -73,30 +81,65 @@ void FlexGrid::Raise(Fn fn) {
 
 // ---- the hosted control -------------------------------------------------------------------------
 
+void FlexGrid::Host(FlexGridHost* host) { host_ = host; }
+
+int32_t FlexGrid::Left() const { return host_ ? static_cast<int32_t>(host_->HostLeft()) : left_; }
+int32_t FlexGrid::Top() const { return host_ ? static_cast<int32_t>(host_->HostTop()) : top_; }
+int32_t FlexGrid::Width() const { return host_ ? static_cast<int32_t>(host_->HostWidth()) : width_; }
+int32_t FlexGrid::Height() const { return host_ ? static_cast<int32_t>(host_->HostHeight()) : height_; }
+
 void FlexGrid::Move(int32_t left, std::optional<int32_t> top, std::optional<int32_t> width,
                     std::optional<int32_t> height) {
     if (width.value_or(0) < 0 || height.value_or(0) < 0) RaiseFlexError(flexerr::InvalidValue);
+    const int32_t newTop = top.value_or(Top()), newWidth = width.value_or(Width()),
+                  newHeight = height.value_or(Height());
+    if (host_) {
+        host_->HostMove(left, newTop, newWidth, newHeight);
+        return;
+    }
     left_ = left;
-    top_ = top.value_or(top_);
-    width_ = width.value_or(width_);
-    height_ = height.value_or(height_);
+    top_ = newTop;
+    width_ = newWidth;
+    height_ = newHeight;
 }
 
-void FlexGrid::Refresh() { ++refreshCount_; }
+void FlexGrid::Refresh() {
+    ++refreshCount_;
+    if (host_) host_->HostRefresh();
+}
 
 void FlexGrid::SetFocus() {
+    if (host_) {
+        host_->HostSetFocus();
+        return;
+    }
     if (!enabled_ || !visible_) RaiseFlexError(flexerr::InvalidArgument);
     hasFocus_ = true;
 }
 
+bool FlexGrid::HasFocus() const { return host_ ? host_->HostHasFocus() : hasFocus_; }
+
+bool FlexGrid::Enabled() const { return host_ ? host_->HostEnabled() : enabled_; }
+
 void FlexGrid::Enabled(bool enabled) {
+    if (host_) return host_->HostEnabled(enabled);
     enabled_ = enabled;
     if (!enabled) hasFocus_ = false;
 }
 
+bool FlexGrid::Visible() const { return host_ ? host_->HostVisible() : visible_; }
+
 void FlexGrid::Visible(bool visible) {
+    if (host_) return host_->HostVisible(visible);
     visible_ = visible;
     if (!visible) hasFocus_ = false;
+}
+
+std::string FlexGrid::ToolTipText() const { return host_ ? host_->HostToolTipText() : toolTipText_; }
+
+void FlexGrid::ToolTipText(std::string text) {
+    if (host_) return host_->HostToolTipText(std::move(text));
+    toolTipText_ = std::move(text);
 }
 
 // ---- dimensions ---------------------------------------------------------------------------------
@@ -1086,10 +1129,10 @@ int32_t FlexGrid::CellHeight() const {
 
 int32_t FlexGrid::ClientWidth() const {
     const int32_t border = look_.BorderStyle ? 2 * 2 * 15 : 0;
-    int32_t available = std::max(0, width_ - border);
+    int32_t available = std::max(0, Width() - border);
     if (look_.ScrollBars & flexScrollBarVertical) {
         int64_t total = 0;
-        const int32_t height = std::max(0, height_ - border);
+        const int32_t height = std::max(0, Height() - border);
         for (int32_t r = 0; r < Rows() && total <= height; ++r) total += VisibleRowHeight(r);
         if (total > height) available = std::max(0, available - ScrollBarTwips);
     }
@@ -1098,7 +1141,7 @@ int32_t FlexGrid::ClientWidth() const {
 
 int32_t FlexGrid::ClientHeight() const {
     const int32_t border = look_.BorderStyle ? 2 * 2 * 15 : 0;
-    int32_t available = std::max(0, height_ - border);
+    int32_t available = std::max(0, Height() - border);
     if (look_.ScrollBars & flexScrollBarHorizontal) {
         int64_t total = 0;
         const int32_t width = ClientWidth();
@@ -1399,7 +1442,7 @@ void FlexGrid::UserMouseDown(float x, float y, int16_t button, int16_t shift) {
         const bool extend = (shift & flexShiftMask) && look_.AllowSelection;
         if (extend) SetSelection(row, col, true);
         else MoveCursor(row, col, false, true);
-        if (hasFocus_ || (enabled_ && visible_)) hasFocus_ = true;
+        if (!host_ && enabled_ && visible_) hasFocus_ = true;
     }
     Raise([&](FlexGridEvents& e) { e.MouseDown(button, shift, x, y); });
 }
@@ -2166,5 +2209,37 @@ void FlexGrid::LoadGrid(const std::string& fileName, int32_t loadWhat, bool fixe
 Variant FlexGrid::Property(int32_t dispid) const { return GetByDispid(*this, dispid); }
 
 void FlexGrid::Property(int32_t dispid, const Variant& value) { SetByDispid(*this, dispid, value); }
+
+}  // namespace orvex::flexgrid
+
+// ---- printing -----------------------------------------------------------------------------------
+
+namespace orvex::flexgrid {
+
+std::string FlexGrid::PrintText(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    return DisplayText(row, col);
+}
+
+suite::PrintableCellStyle FlexGrid::PrintCellStyle(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    const CellStyle& style = StyleAt(row, col);
+    const bool fixed = row < fixedRows_ || col < fixedCols_;
+    const bool alternate = !fixed && (row - fixedRows_) % 2 == 1;
+    suite::PrintableCellStyle print;
+    print.BackColor = static_cast<uint32_t>(style.BackColor.value_or(
+        fixed ? look_.BackColorFixed : alternate ? look_.BackColorAlternate : look_.BackColor));
+    print.ForeColor = static_cast<uint32_t>(style.ForeColor.value_or(fixed ? look_.ForeColorFixed : look_.ForeColor));
+    const FontSpec font = CellFont(row, col);
+    print.Bold = font.Bold;
+    print.Italic = font.Italic;
+    print.Underline = font.Underline;
+    int32_t alignment = *ReadCell(flexcpAlignment, row, col).Get<int32_t>();
+    if (alignment == flexAlignGeneral) {
+        alignment = !fixed && CellVariant(TextMatrix(row, col)).IsNumber() ? flexAlignRightCenter : flexAlignLeftCenter;
+    }
+    print.Alignment = alignment / 3;  // left 0-2, centre 3-5, right 6-8
+    return print;
+}
 
 }  // namespace orvex::flexgrid

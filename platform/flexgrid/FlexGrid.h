@@ -16,11 +16,32 @@
 #include "platform/flexgrid/FontSpec.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
+#include "platform/suite/PrintableGrid.h"
 #include "platform/runtime/StdFont.h"
 #include "platform/runtime/StdPicture.h"
 #include "platform/runtime/Variant.h"
 
 namespace orvex::flexgrid {
+
+// What a container does for a grid placed on it (FlexGridControl implements it).
+class FlexGridHost {
+public:
+    virtual ~FlexGridHost() = default;
+    virtual double HostLeft() const = 0;
+    virtual double HostTop() const = 0;
+    virtual double HostWidth() const = 0;
+    virtual double HostHeight() const = 0;
+    virtual void HostMove(double left, double top, double width, double height) = 0;
+    virtual void HostSetFocus() = 0;
+    virtual bool HostHasFocus() const = 0;
+    virtual bool HostEnabled() const = 0;
+    virtual void HostEnabled(bool enabled) = 0;
+    virtual bool HostVisible() const = 0;
+    virtual void HostVisible(bool visible) = 0;
+    virtual std::string HostToolTipText() const = 0;
+    virtual void HostToolTipText(std::string text) = 0;
+    virtual void HostRefresh() = 0;
+};
 
 // The grid engine. Indexes count from 0; rows below FixedRows and columns below FixedCols are
 // fixed. Positions and sizes are in twips. A refusal (bad index, bad value, no editor) raises
@@ -31,7 +52,7 @@ namespace orvex::flexgrid {
 // column record. A row holds cells only up to its last written one: the rest read as empty.
 //
 // Properties follow the object model's convention: `Name()` reads, `Name(value)` writes.
-class FlexGrid : public runtime::Object {
+class FlexGrid : public runtime::Object, public suite::PrintableGrid {
 public:
     FlexGrid();
     ~FlexGrid() override;
@@ -45,27 +66,31 @@ public:
     void Unadvise(FlexGridEvents* sink);
 
     // ---- the hosted control --------------------------------------------------------------------
+    // Placed on a form (FlexGridControl), the grid's position, size, visible and enabled states,
+    // tool tip and focus are those its container keeps for it, and SetFocus follows the forms
+    // layer's focus model. A grid on its own (as the hidden measuring grid) keeps them itself.
     int32_t hwnd() const { return hwnd_; }
-    int32_t Left() const { return left_; }
-    int32_t Top() const { return top_; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
+    void Host(FlexGridHost* host);
+    FlexGridHost* Host() const { return host_; }
+    int32_t Left() const;
+    int32_t Top() const;
+    int32_t Width() const;
+    int32_t Height() const;
     // Places the grid in its container; an omitted size keeps the present one.
     void Move(int32_t left, std::optional<int32_t> top = {}, std::optional<int32_t> width = {},
               std::optional<int32_t> height = {});
     // Repaints at once: counts the paints (RefreshCount), also while Redraw is off.
     void Refresh();
     int32_t RefreshCount() const { return refreshCount_; }
-    // Takes the keyboard focus; error 5 when the grid is disabled or hidden.
+    // Takes the keyboard focus; error 5 when the grid (or, hosted, its form) cannot take it.
     void SetFocus();
-    bool HasFocus() const { return hasFocus_; }
-    void LoseFocus() { hasFocus_ = false; }
-    bool Enabled() const { return enabled_; }
+    bool HasFocus() const;
+    bool Enabled() const;
     void Enabled(bool enabled);
-    bool Visible() const { return visible_; }
+    bool Visible() const;
     void Visible(bool visible);
-    const std::string& ToolTipText() const { return toolTipText_; }
-    void ToolTipText(std::string text) { toolTipText_ = std::move(text); }
+    std::string ToolTipText() const;
+    void ToolTipText(std::string text);
 
     // ---- dimensions ----------------------------------------------------------------------------
     int32_t Rows() const { return static_cast<int32_t>(rows_.size()); }
@@ -423,6 +448,21 @@ public:
     // Types text: a key per character.
     void UserType(std::string_view text);
 
+    // ---- printing: what the grid printer reads ------------------------------------------------------
+    int32_t PrintRows() const override { return Rows(); }
+    int32_t PrintCols() const override { return Cols(); }
+    int32_t PrintFixedRows() const override { return std::min(fixedRows_, Rows()); }
+    int32_t PrintFixedCols() const override { return std::min(fixedCols_, Cols()); }
+    bool PrintRowHidden(int32_t row) const override { return RowHidden(row); }
+    bool PrintColHidden(int32_t col) const override { return ColHidden(col); }
+    int32_t PrintRowHeight(int32_t row) const override { return RowHeight(row); }
+    int32_t PrintColWidth(int32_t col) const override { return ColWidth(col); }
+    std::string PrintText(int32_t row, int32_t col) const override;
+    // The cell's own colours, else the fixed, alternate-row or grid colours; the cell's font.
+    suite::PrintableCellStyle PrintCellStyle(int32_t row, int32_t col) const override;
+    bool PrintGridLines() const override { return look_.GridLines != flexGridNone; }
+    uint32_t PrintGridLineColor() const override { return static_cast<uint32_t>(look_.GridColor); }
+
 private:
     friend class FlexNode;
     friend class GridFile;
@@ -579,6 +619,7 @@ private:
     int32_t editWindow_ = 0;
     Editor editor_;
     bool hasFocus_ = false, enabled_ = true, visible_ = true;
+    FlexGridHost* host_ = nullptr;
     std::string toolTipText_;
     bool mouseDownOnCell_ = false;
 };
