@@ -126,6 +126,11 @@ void SAXXMLReader::parse(const std::string& text) {
     // gives attribute values and text as the document means them.
     xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC);
     xmlParseDocument(ctxt.get());
+    // The parser keeps a private tree for declarations it met, even in SAX mode.
+    if (ctxt->myDoc != nullptr) {
+        xmlFreeDoc(ctxt->myDoc);
+        ctxt->myDoc = nullptr;
+    }
 
     if (state.Failure) std::rethrow_exception(state.Failure);
     if (!ctxt->wellFormed) RaiseXmlError(SafeParser::ErrorText(ctxt.get()));

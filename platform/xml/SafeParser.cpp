@@ -1,6 +1,7 @@
 #include "platform/xml/SafeParser.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <libxml/parser.h>
@@ -130,8 +131,14 @@ std::string ErrorText(_xmlParserCtxt* ctxt) {
 std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path) {
     Context ctxt = NewContext();
     if (!ctxt) return nullptr;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
+    // Only a regular file is a document: a folder, a pipe or a device is refused before any read.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
     xmlDocPtr doc = xmlCtxtReadFd(ctxt.get(), fd, path.c_str(), nullptr, Options());
     ::close(fd);
     return Finish(doc);

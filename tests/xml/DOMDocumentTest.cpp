@@ -1,6 +1,7 @@
 #include "platform/xml/DOMDocument.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,9 @@ TEST(DOMDocument, ReportsFailureByFalseAndLeavesAnEmptyDocument) {
     DOMDocument doc;
     EXPECT_FALSE(doc.load((TestEnvironment::Scratch() / "missing.xml").string()));
     EXPECT_FALSE(doc.load(TestEnvironment::Scratch().string()));  // a folder
+    auto fifo = TestEnvironment::Scratch() / "pipe.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(doc.load(fifo.string()));  // refused, not waited on
     EXPECT_FALSE(doc.load(WriteFile("bad.xml", "<a><b></a>")));
 }
 
