@@ -1,6 +1,7 @@
 #include "platform/win32/FileSystem.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/Paths.h"
@@ -70,6 +71,10 @@ void FileCopy(const std::string& source, const std::string& destination) {
     if (::stat(from.c_str(), &info) != 0) RaiseFileError(errno, from);
     if (S_ISDIR(info.st_mode)) runtime::Raise(err::FileNotFound);
     FileFaults::Check(FileOperation::Copy, to);
+    // Copying a file onto itself would empty it before it is read.
+    struct stat existing {};
+    if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
+        runtime::Raise(err::PermissionDenied);
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) RaiseFileError(errno, from);
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
@@ -78,22 +83,9 @@ void FileCopy(const std::string& source, const std::string& destination) {
         ::close(in);
         RaiseFileError(error, to);
     }
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got < 0) error = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < got && error == 0;) {
-            ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR) error = errno;
-            if (put > 0) done += put;
-        }
-        if (error != 0) break;
-    }
+    std::string bytes;
+    int error = FileDescriptor::ReadAll(in, bytes);
+    if (error == 0) error = FileDescriptor::WriteAll(out, bytes);
     ::close(in);
     if (::close(out) != 0 && error == 0) error = errno;
     if (error != 0) RaiseFileError(error, to);
@@ -109,18 +101,9 @@ std::string ReadAllBytes(const std::string& path) {
     int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) RaiseFileError(errno, target);
     std::string bytes;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(in, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int error = errno;
-            ::close(in);
-            RaiseFileError(error, target);
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
+    int error = FileDescriptor::ReadAll(in, bytes);
     ::close(in);
+    if (error != 0) RaiseFileError(error, target);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/NamedSemaphore.h"
 
+#include "platform/win32/FileLock.h"
 #include "platform/win32/LastError.h"
 
 #include <atomic>
@@ -80,29 +81,6 @@ fs::path NamespaceFolder(const NamedSemaphore::Name& name) {
     return folder;
 }
 
-// Serialises opening and closing within one namespace folder.
-class FolderLock {
-public:
-    explicit FolderLock(const fs::path& folder) {
-        fd_ = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) fd_ = ::open((folder / ".lock").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ >= 0) {
-            ::fchmod(fd_, 0666);
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool Held() const { return fd_ >= 0; }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_;
-};
-
 DWORD Win32ErrorOf(int error) {
     switch (error) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;
@@ -169,7 +147,7 @@ std::shared_ptr<NamedSemaphore> NamedSemaphore::Open(const Name& name, bool writ
         SetLastError(Win32ErrorOf(error.code().value()));
         return nullptr;
     }
-    FolderLock lock(folder);
+    FileLock lock(folder / ".lock");
     if (!lock.Held()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
@@ -242,7 +220,7 @@ NamedSemaphore::NamedSemaphore(int fd, Shared* shared, bool writable, fs::path f
     : fd_(fd), writable_(writable), shared_(shared), file_(std::move(file)), name_(std::move(name)) {}
 
 NamedSemaphore::~NamedSemaphore() {
-    FolderLock lock(file_.parent_path());
+    FileLock lock(file_.parent_path() / ".lock");
     ::munmap(shared_, MappedSize);
     // The last handle anywhere removes the file; a killed holder's file is removed by a later opener.
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) ::unlink(file_.c_str());

@@ -1,13 +1,14 @@
 #include "platform/win32/Registry.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
+#include "platform/win32/FileLock.h"
 #include "platform/win32/Paths.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,27 +16,6 @@ namespace orvex::win32::Registry {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Holds an exclusive lock on a file for the life of the object.
-class FileLock {
-public:
-    explicit FileLock(const fs::path& file) {
-        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) RaiseFileError(errno, file);
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd_);
-            RaiseFileError(error, file);
-        }
-    }
-    ~FileLock() { ::close(fd_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_;
-};
 
 void WriteAtomically(const fs::path& file, const std::string& text) {
     fs::path temporary = file;
@@ -45,13 +25,7 @@ void WriteAtomically(const fs::path& file, const std::string& text) {
     // A machine hive keeps the mode of the file it replaces, so that a shared machine stays shared.
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-    size_t done = 0;
-    int error = 0;
-    while (done < text.size() && error == 0) {
-        ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put > 0) done += static_cast<size_t>(put);
-        else if (errno != EINTR) error = errno;
-    }
+    int error = FileDescriptor::WriteAll(fd, text);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
@@ -89,6 +63,7 @@ bool Change(RegistryRoot root, const std::function<bool(RegistryHive&)>& change)
     fs::path lockFile = file;
     lockFile += ".lock";
     FileLock lock(lockFile);
+    if (!lock.Held()) RaiseFileError(lock.Error(), lockFile);
     RegistryHive hive = RegistryHive::Load(file);
     if (!change(hive)) return false;
     WriteAtomically(file, hive.ToText());

@@ -50,6 +50,7 @@ TEST_F(FileSystemTest, FailuresRaiseTheRuntimeErrors) {
         {"kill a folder", [&] { Kill("C:\\Program Files"); }, 53},
         {"copy missing source", [&] { FileCopy(folder + "none", folder + "x"); }, 53},
         {"copy into missing folder", [&] { FileCopy(folder + "app.exe", "C:\\Nowhere\\x"); }, 76},
+        {"copy onto itself", [&] { FileCopy(folder + "app.exe", "c:\\program files\\..\\Program Files\\Tolvane, Ltd\\app.exe"); }, 70},
         {"copy onto a folder", [&] { FileCopy(folder + "app.exe", "C:\\Program Files"); }, 75},
         {"mkdir existing", [&] { MkDir("C:\\Program Files"); }, 75},
         {"mkdir below missing", [&] { MkDir("C:\\a\\b"); }, 76},
@@ -60,6 +61,7 @@ TEST_F(FileSystemTest, FailuresRaiseTheRuntimeErrors) {
         {"name too long", [&] { Kill(folder + std::string(300, 'x')); }, 52},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
+    EXPECT_EQ(ReadAllBytes(folder + "app.exe"), "old");
 }
 
 TEST_F(FileSystemTest, KillCopyAndMkDirWork) {

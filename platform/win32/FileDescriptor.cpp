@@ -1,0 +1,28 @@
+#include "platform/win32/FileDescriptor.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace orvex::win32::FileDescriptor {
+
+int ReadAll(int fd, std::string& bytes) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return 0;
+        if (got > 0) bytes.append(buffer, static_cast<size_t>(got));
+        else if (errno != EINTR) return errno;
+    }
+}
+
+int WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put > 0) done += static_cast<size_t>(put);
+        else if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+}  // namespace orvex::win32::FileDescriptor
