@@ -2,27 +2,12 @@
 
 #include <libxml/tree.h>
 
+#include "platform/xml/XmlEscape.h"
+
 namespace orvex::xml {
 namespace {
 
 const xmlChar* Chars(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
-
-// Attribute values are written between double quotes with the characters that would change them escaped.
-std::string Quoted(const std::string& value) {
-    std::string out = "\"";
-    for (char c : value) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
-            case '\t': out += "&#9;"; break;
-            default: out += c;
-        }
-    }
-    return out + "\"";
-}
 
 }  // namespace
 
@@ -74,6 +59,10 @@ std::string DOMAttribute::baseName() const {
 
 runtime::Variant DOMAttribute::nodeValue() const { return runtime::Variant(value()); }
 
-std::string DOMAttribute::xml() const { return nodeName() + "=" + Quoted(value()); }
+std::string DOMAttribute::xml() const {
+    std::string out = nodeName() + "=\"";
+    AppendEscaped(out, value(), true);
+    return out + "\"";
+}
 
 }  // namespace orvex::xml

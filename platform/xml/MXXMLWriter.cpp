@@ -1,5 +1,7 @@
 #include "platform/xml/MXXMLWriter.h"
 
+#include "platform/xml/XmlEscape.h"
+
 namespace orvex::xml {
 namespace {
 
@@ -53,7 +55,7 @@ void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_v
     for (const auto& [prefix, uri] : pendingPrefixes_) {
         output_ += prefix.empty() ? " xmlns=\"" : " xmlns:";
         if (!prefix.empty()) (output_ += prefix) += "=\"";
-        AppendEscaped(uri, true);
+        AppendEscaped(output_, uri, true);
         output_ += '"';
     }
     pendingPrefixes_.clear();
@@ -61,7 +63,7 @@ void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_v
         output_ += ' ';
         output_ += attributes.getQName(i);
         output_ += "=\"";
-        AppendEscaped(attributes.getValue(i), true);
+        AppendEscaped(output_, attributes.getValue(i), true);
         output_ += '"';
     }
     startTagOpen_ = true;
@@ -94,7 +96,7 @@ void MXXMLWriter::characters(std::string_view text) {
     if (!open_.empty()) open_.back().HasText = true;
     output_ += pendingSpace_;
     pendingSpace_.clear();
-    AppendEscaped(text, false);
+    AppendEscaped(output_, text, false);
 }
 
 void MXXMLWriter::processingInstruction(std::string_view target, std::string_view data) {
@@ -106,28 +108,6 @@ void MXXMLWriter::processingInstruction(std::string_view target, std::string_vie
     output_ += target;
     if (!data.empty()) (output_ += ' ') += data;
     output_ += "?>";
-}
-
-void MXXMLWriter::AppendEscaped(std::string_view text, bool attribute) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char* replacement = nullptr;
-        switch (text[i]) {
-            case '&': replacement = "&amp;"; break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = "&gt;"; break;
-            case '"': replacement = attribute ? "&quot;" : nullptr; break;
-            case '\t': replacement = attribute ? "&#9;" : nullptr; break;
-            case '\n': replacement = attribute ? "&#10;" : nullptr; break;
-            case '\r': replacement = attribute ? "&#13;" : nullptr; break;
-            default: break;
-        }
-        if (replacement == nullptr) continue;
-        output_.append(text.data() + start, i - start);
-        output_ += replacement;
-        start = i + 1;
-    }
-    output_.append(text.data() + start, text.size() - start);
 }
 
 }  // namespace orvex::xml

@@ -41,7 +41,6 @@ private:
     bool Verbatim() const { return !indent_ || (!open_.empty() && open_.back().HasText); }
     void CloseStartTag();
     void NewLine(size_t depth);
-    void AppendEscaped(std::string_view text, bool attribute);
 
     bool indent_ = false;
     bool omitXMLDeclaration_ = false;

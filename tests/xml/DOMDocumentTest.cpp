@@ -141,6 +141,7 @@ TEST(DOMDocument, EditsAttributesThroughTheirNodes) {
     auto text = a->firstChild();  // a node object on the value's text stays usable across edits
     a->value("x & <y> \"z\"");
     EXPECT_EQ(*text->nodeValue().Get<std::string>(), "x & <y> \"z\"");
+    EXPECT_EQ(a->xml(), "a=\"x &amp; &lt;y&gt; &quot;z&quot;\"");
     std::static_pointer_cast<DOMAttribute>(attributes->item(0))->value("urn:q");
     root->setAttribute("a", "2");  // replaces
     root->setAttribute("b", "new");

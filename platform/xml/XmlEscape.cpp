@@ -1,0 +1,27 @@
+#include "platform/xml/XmlEscape.h"
+
+namespace orvex::xml {
+
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* replacement = nullptr;
+        switch (text[i]) {
+            case '&': replacement = "&amp;"; break;
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = "&gt;"; break;
+            case '"': replacement = attribute ? "&quot;" : nullptr; break;
+            case '\t': replacement = attribute ? "&#9;" : nullptr; break;
+            case '\n': replacement = attribute ? "&#10;" : nullptr; break;
+            case '\r': replacement = attribute ? "&#13;" : nullptr; break;
+            default: break;
+        }
+        if (replacement == nullptr) continue;
+        out.append(text.data() + start, i - start);
+        out += replacement;
+        start = i + 1;
+    }
+    out.append(text.data() + start, text.size() - start);
+}
+
+}  // namespace orvex::xml
