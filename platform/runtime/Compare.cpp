@@ -51,7 +51,10 @@ Variant ConvertedLike(const Variant& typed, const Variant& value) {
 
 }  // namespace
 
-std::optional<int> CompareVariants(const Variant& a, const Variant& b, VbCompareMethod compare) {
+std::optional<int> CompareVariants(const Variant& givenA, const Variant& givenB, VbCompareMethod compare) {
+    Variant holderA, holderB;
+    const Variant& a = ValueOf(givenA, holderA);
+    const Variant& b = ValueOf(givenB, holderB);
     Kind x = KindOf(a), y = KindOf(b);
     if (x == Kind::Null || y == Kind::Null) return std::nullopt;
     if (x == Kind::Empty && y == Kind::Empty) return 0;
@@ -66,7 +69,10 @@ std::optional<int> CompareVariants(const Variant& a, const Variant& b, VbCompare
 
 bool VariantEquals(const Variant& a, const Variant& b) { return CompareVariants(a, b) == 0; }
 
-bool TypedEquals(const Variant& a, const Variant& b) {
+bool TypedEquals(const Variant& givenA, const Variant& givenB) {
+    Variant holderA, holderB;
+    const Variant& a = ValueOf(givenA, holderA);
+    const Variant& b = ValueOf(givenB, holderB);
     Kind x = KindOf(a), y = KindOf(b);
     if (x == Kind::Number && y == Kind::Text) return VariantEquals(a, ConvertedLike(a, b));
     if (x == Kind::Text && y == Kind::Number) return VariantEquals(ConvertedLike(b, a), b);

@@ -10,7 +10,8 @@ namespace orvex::runtime {
 
 // Variant equality by the runtime's rule for two Variants: two texts compare exactly, with letter case;
 // numbers (with Booleans as -1/0 and Dates as their serial) by value; a number never equals a text;
-// Empty equals Empty, 0 and ""; Null equals nothing, not even Null. Objects and arrays raise 13.
+// Empty equals Empty, 0 and ""; Null equals nothing, not even Null. An object compares its default
+// value (ValueOf); arrays raise 13.
 bool VariantEquals(const Variant& a, const Variant& b);
 
 // Equality where a typed value meets a text: the text is converted to the other value's type, as the
@@ -19,7 +20,7 @@ bool VariantEquals(const Variant& a, const Variant& b);
 bool TypedEquals(const Variant& a, const Variant& b);
 
 // Ordering by the runtime's rule for two Variants: -1, 0 or 1; numbers sort before texts; Empty is 0
-// beside a number and "" beside a text; nullopt when either is Null. Objects and arrays raise 13.
+// beside a number and "" beside a text; nullopt when either is Null.
 std::optional<int> CompareVariants(const Variant& a, const Variant& b,
                                    VbCompareMethod compare = vbBinaryCompare);
 

@@ -36,7 +36,9 @@ struct Number {
     double Approximate = 0.0;
 };
 
-Number ToNumber(const Variant& value) {
+Number ToNumber(const Variant& given) {
+    Variant holder;
+    const Variant& value = ValueOf(given, holder);
     const auto& raw = value.Raw();
     switch (value.VarType()) {
         case vbEmpty: return {Decimal(0), 0.0};
@@ -81,6 +83,15 @@ std::string FloatText(double value, int digits) {
 }
 
 }  // namespace
+
+const Variant& ValueOf(const Variant& value, Variant& holder) {
+    if (!value.IsObject()) return value;
+    ObjectPtr object = value.AsObject();
+    if (!object) Raise(err::ObjectNotSet);
+    if (!object->DefaultValue(holder)) Raise(err::NotSupported);
+    if (holder.IsObject()) Raise(err::TypeMismatch);  // a default member that is itself an object
+    return holder;
+}
 
 std::optional<Variant> ParseNumericText(std::string_view text) {
     std::string_view trimmed = TrimBlanks(text);
@@ -173,7 +184,9 @@ Decimal CDec(const Variant& value) {
     return number.Exact ? *number.Exact : Decimal::FromDouble(number.Approximate);
 }
 
-bool CBool(const Variant& value) {
+bool CBool(const Variant& given) {
+    Variant holder;
+    const Variant& value = ValueOf(given, holder);
     if (const std::string* text = value.Get<std::string>()) {
         std::string_view trimmed = TrimBlanks(*text);
         if (EqualsIgnoringCase(trimmed, "True")) return true;
@@ -184,7 +197,9 @@ bool CBool(const Variant& value) {
     return number.Exact ? !number.Exact->IsZero() : number.Approximate != 0.0;
 }
 
-OleDate CDate(const Variant& value) {
+OleDate CDate(const Variant& given) {
+    Variant holder;
+    const Variant& value = ValueOf(given, holder);
     if (const OleDate* date = value.Get<OleDate>()) return *date;
     if (const std::string* text = value.Get<std::string>()) {
         if (auto serial = ParseDateText(*text)) return OleDate{*serial};
@@ -195,7 +210,9 @@ OleDate CDate(const Variant& value) {
     return OleDate{serial};
 }
 
-std::string CStr(const Variant& value) {
+std::string CStr(const Variant& given) {
+    Variant holder;
+    const Variant& value = ValueOf(given, holder);
     const auto& raw = value.Raw();
     switch (value.VarType()) {
         case vbEmpty: return {};

@@ -19,9 +19,14 @@ Variant NumericText(std::string_view text);
 // True for numbers, Booleans, Empty and numeric text.
 bool IsNumeric(const Variant& value);
 
+// The value a Variant stands for: an object's default value (error 91 for Nothing, 438 for an object
+// without one), anything else itself. `holder` keeps a default value that was read.
+const Variant& ValueOf(const Variant& value, Variant& holder);
+
 // The runtime's conversions. Numbers, Booleans (-1/0), Dates (their serial), Empty (0) and numeric
 // text convert; fractions round to the nearest integer, a half to the even neighbour. Text that is no
-// number raises 13, a result out of range 6, Null 94, an object or array 13.
+// number raises 13, a result out of range 6, Null 94, an array 13; an object converts its default
+// value (ValueOf).
 int16_t CInt(const Variant& value);
 int32_t CLng(const Variant& value);
 uint8_t CByte(const Variant& value);

@@ -422,7 +422,9 @@ std::string FormatDateValue(const Variant& value, std::string_view format) {
 
 }  // namespace
 
-std::string Format(const Variant& value, std::string_view format) {
+std::string Format(const Variant& given, std::string_view format) {
+    Variant holder;
+    const Variant& value = ValueOf(given, holder);
     if (format.empty()) return value.IsNull() ? "" : CStr(value);
     if (auto custom = NamedFormat(format)) {
         return HasDigitPlaceholder(*custom) ? FormatNumberValue(value, *custom) : FormatDateValue(value, *custom);

@@ -33,7 +33,8 @@ TEST(Compare, VariantEqualityRules) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(VariantEquals(c.a, c.b), c.equal) << "case " << (&c - cases);
-    EXPECT_EQ(ErrorOf([] { VariantEquals(Variant(nullptr), Variant(int32_t{0})); }), 13);
+    EXPECT_EQ(ErrorOf([] { VariantEquals(Variant(nullptr), Variant(int32_t{0})); }), 91);
+    EXPECT_EQ(ErrorOf([] { VariantEquals(Variant(VariantArray(0, 1)), Variant(int32_t{0})); }), 13);
 }
 
 TEST(Compare, TypedEqualityConvertsTheText) {

@@ -46,7 +46,8 @@ TEST(Conversions, IntegersRoundHalfToEvenAndCheckRange) {
         {Variant(*Decimal::Parse("-4.5")), -4, 0},
         {Variant(OleDate{45366.75}), 45367, 0},
         {Variant(1e10), 0, 6},
-        {Variant(nullptr), 0, 13},
+        {Variant(nullptr), 0, 91},
+        {Variant(std::make_shared<Object>()), 0, 438},
         {Variant(VariantArray(0, 1)), 0, 13},
     };
     for (const auto& c : cLng) {
@@ -148,6 +149,29 @@ TEST(Conversions, BooleansAndDates) {
     EXPECT_EQ(ErrorOf([] { CDate(Variant("2/30/2024")); }), 13);
     EXPECT_EQ(ErrorOf([] { CDate(Variant(3e6)); }), 6);
     EXPECT_EQ(ErrorOf([] { CDate(Variant::Null()); }), 94);
+}
+
+// An object whose default member gives a value, as a recordset field does.
+class ValueObject : public Object {
+public:
+    explicit ValueObject(Variant value) : value_(std::move(value)) {}
+    bool DefaultValue(Variant& value) const override {
+        value = value_;
+        return true;
+    }
+
+private:
+    Variant value_;
+};
+
+TEST(Conversions, ObjectsConvertTheirDefaultValue) {
+    Variant field(std::make_shared<ValueObject>(Variant("12.5")));
+    EXPECT_EQ(CStr(field), "12.5");
+    EXPECT_EQ(CLng(field), 12);
+    EXPECT_DOUBLE_EQ(CDbl(field), 12.5);
+    EXPECT_EQ(ErrorOf([] { CStr(Variant(std::make_shared<ValueObject>(Variant::Null()))); }), 94);
+    EXPECT_EQ(ErrorOf([] { CStr(Variant(std::make_shared<Object>())); }), 438);
+    EXPECT_EQ(ErrorOf([] { CStr(Variant(nullptr)); }), 91);
 }
 
 TEST(Conversions, NumericTextAndIsNumeric) {
