@@ -1,0 +1,205 @@
+// The update program as a whole: the real updatewarden and suiteapp programs against a temporary
+// machine, on the real clock. Every wait is for something the programs write, with a deadline.
+#include "platform/win32/Paths.h"
+#include "platform/win32/Registry.h"
+#include "tests/support/TestEnvironment.h"
+#include "updater/clsSemaphore.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace orvex::updater {
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::testing::TestEnvironment;
+using Lines = std::vector<std::string>;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Lines SplitLines(const std::string& text, const std::string& lineEnd) {
+    Lines lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(lineEnd, start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + lineEnd.size();
+    }
+    return lines;
+}
+
+bool Contains(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Polls until the condition holds or the deadline passes.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A program the test starts; killed when the test ends unless it has ended before.
+class Child {
+public:
+    Child(const fs::path& program, const fs::path& output) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ), 0) << program;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ <= 0 || exited_) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    // True once the program has ended; its exit status in `status`.
+    bool Exited() {
+        if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+        return exited_;
+    }
+    int Status() const { return status_; }
+
+private:
+    pid_t pid_ = 0;
+    bool exited_ = false;
+    int status_ = 0;
+};
+
+TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt) {
+    const fs::path scratch = TestEnvironment::Scratch();
+    const fs::path bin = TestEnvironment::BinaryFolder();
+    const fs::path suiteLog = scratch / "suiteapp.log";
+    const fs::path registrations = scratch / "registrations.txt";
+    ::setenv("ORVEX_SUITEAPP_LOG", suiteLog.c_str(), 1);
+    ::setenv("ORVEX_SELFREG_LOG", registrations.c_str(), 1);
+    pid_t restartedPid = 0;
+    struct Cleanup {
+        pid_t& restarted;
+        ~Cleanup() {
+            if (restarted > 0) ::kill(restarted, SIGKILL);
+            ::unsetenv("ORVEX_SUITEAPP_LOG");
+            ::unsetenv("ORVEX_SELFREG_LOG");
+        }
+    } cleanup{restartedPid};
+
+    // The machine: the suite in "C:\Program Files\Tolvane, Ltd", the new files in "C:\Temp\Update".
+    win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+                              "ProgramFilesDir", win32::RegistryValue::String("C:\\Program Files"));
+    win32::Registry::SetValue(win32::RegistryRoot::LocalMachine,
+                              "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "QZTReboot",
+                              win32::RegistryValue::String("C:\\Program Files\\Tolvane, Ltd\\updatewarden"));
+    const std::string maker = "C:\\Program Files\\Tolvane, Ltd";
+    const fs::path makerFolder = win32::Paths::ToLinux(maker);
+    const fs::path staging = win32::Paths::ToLinux("C:\\Temp\\Update");
+    fs::create_directories(makerFolder);
+    fs::create_directories(staging);
+    const fs::path fixtures = ORVEX_UPDATER_FIXTURES;
+    fs::copy_file(bin / "suiteapp", makerFolder / "suiteapp");
+    fs::copy_file(fixtures / "old.so", makerFolder / "Server.so");
+    fs::copy_file(fixtures / "new.so", staging / "Server.so");
+    std::ofstream(makerFolder / "readme.txt") << "old readme";
+    std::ofstream(staging / "readme.txt") << "new readme";
+    std::ofstream(makerFolder / "PossiblyRunningApps.ini") << "[Apps]\r\n" << maker << "\\suiteapp=Suite app\r\n";
+    std::ofstream(makerFolder / "UpdateWardenFilelist.ini")
+        << "[Files]\r\n"
+        << "C:\\Temp\\Update\\readme.txt=" << maker << "\\readme.txt\r\n"
+        << "C:\\Temp\\Update\\Server.so=" << maker << "\\Server.so\r\n";
+    const fs::path log = makerFolder / "Temp" / "UpdateWardenLog.txt";
+    const auto logLines = [&] { return SplitLines(Contents(log), "\r\n"); };
+    const auto suiteStarts = [&] { return SplitLines(Contents(suiteLog), "\n"); };
+
+    Child suite(makerFolder / "suiteapp", scratch / "suiteapp.out");
+    ASSERT_TRUE(WaitFor([&] { return suiteStarts().size() == 1; }));
+    Child warden(bin / "updatewarden", scratch / "updatewarden.out");
+    const std::string found = "Semaphore found for:  " + maker + "\\suiteapp";
+    ASSERT_TRUE(WaitFor([&] { return Contains(logLines(), found); })) << Contents(log);
+
+    // A close request while the suite program runs is refused with the message.
+    warden.Signal(SIGINT);
+    ASSERT_TRUE(WaitFor([&] {
+        return Contents(scratch / "updatewarden.out").find("You must close all other QZT apps") != std::string::npos;
+    }));
+    EXPECT_FALSE(warden.Exited());
+
+    suite.Signal(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return suite.Exited(); }));
+    const std::string last = "Normally, we'd unload this form now, but you might want to see what happened, so it stays.";
+    ASSERT_TRUE(WaitFor([&] { return Contains(logLines(), last); })) << Contents(log);
+    ASSERT_TRUE(WaitFor([&] { return suiteStarts().size() == 2; }));
+    restartedPid = std::stoi(suiteStarts()[1].substr(std::string("started ").size()));
+
+    const Lines lines = logLines();
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 8),
+              (Lines{"Checking to see if we have an available list of apps...",
+                     "Opening" + maker + "\\PossiblyRunningApps.ini to get list of (possibly) running apps...",
+                     "Adding:  " + maker + "\\suiteapp", "Instantiating a dictionary object...",
+                     "Checking for running apps...", "Checking DebugMode...",
+                     "Checking for a Semaphore for:  " + maker + "\\suiteapp", found}));
+    EXPECT_TRUE(Contains(lines, "Running program:  " + maker + "\\suiteapp"));
+    const auto dead = std::find(lines.begin(), lines.end(), "All apps dead!");
+    EXPECT_EQ(Lines(dead, lines.end()),
+              (Lines{"All apps dead!",
+                     "Applying updates from:  " + maker + "\\UpdateWardenFilelist.ini",
+                     "Sleeping...",
+                     "Killing:  " + maker + "\\readme.txt",
+                     "File to update exists:  will kill first",
+                     "Copying 'C:\\Temp\\Update\\readme.txt' to:  '" + maker + "\\readme.txt'",
+                     "Unregistering:  " + maker + "\\Server.so",
+                     "Killing:  " + maker + "\\Server.so",
+                     "File to update exists:  will kill first",
+                     "Copying 'C:\\Temp\\Update\\Server.so' to:  '" + maker + "\\Server.so'",
+                     "Re-registering:  " + maker + "\\Server.so",
+                     "Reached EOF; last line:  C:\\Temp\\Update\\Server.so=" + maker + "\\Server.so",
+                     "DoUpdates() = True",
+                     "Updates done!",
+                     "Waiting a second...",
+                     "Starting up apps that were previously running...",
+                     "Some apps were previously running; they will be restarted.",
+                     "ShellTo:  " + maker + "\\suiteapp",
+                     last}));
+    EXPECT_EQ(Contents(makerFolder / "readme.txt"), "new readme");
+    EXPECT_EQ(Contents(makerFolder / "Server.so"), Contents(fixtures / "new.so"));
+    EXPECT_EQ(Contents(registrations), "unregister old\nregister new\n");
+    EXPECT_FALSE(fs::exists(makerFolder / "UpdateWardenFilelist.ini"));
+    EXPECT_FALSE(win32::Registry::GetValue(win32::RegistryRoot::LocalMachine,
+                                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "QZTReboot"));
+    EXPECT_TRUE(clsSemaphore().IsSemaphore("C:Program FilesTolvane, Ltdsuiteapp", true)) << "the restarted program";
+
+    // Once done, the window closes even while the suite program runs, and the program ends.
+    warden.Signal(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return warden.Exited(); }));
+    EXPECT_TRUE(WIFEXITED(warden.Status()) && WEXITSTATUS(warden.Status()) == 0);
+    const Lines shown = SplitLines(Contents(scratch / "updatewarden.out"), "\n");
+    EXPECT_EQ(Lines(shown.begin(), shown.begin() + 2), (Lines{"Update Warden", "Close all QZT apps"}));
+    EXPECT_EQ(Lines(shown.end() - 5, shown.end()),
+              (Lines{"Updating...", "Updates applied!", "Done.  You may close this window.",
+                     "Restarting applications...", "Done.  You may close this window."}));
+}
+
+}  // namespace
+}  // namespace orvex::updater
