@@ -82,7 +82,7 @@ bool ReadNumbers(std::string_view text, char separator, std::vector<int>& number
     return numbers.size() == 2 || numbers.size() == 3;
 }
 
-std::optional<int64_t> ReadDate(std::string_view text) {
+std::optional<int64_t> ReadDate(std::string_view text, DateOrder order) {
     char separator = text.find('/') != std::string_view::npos   ? '/'
                      : text.find('-') != std::string_view::npos ? '-'
                                                                 : '.';
@@ -91,17 +91,18 @@ std::optional<int64_t> ReadDate(std::string_view text) {
     if (!ReadNumbers(text, separator, n, digits)) return std::nullopt;
     int year, month, day;
     if (n.size() == 2) {
+        if (order != DateOrder::Auto) return std::nullopt;
         month = n[0];
         day = n[1];
         year = Year(Variant(Date()));
-    } else if (digits[0] >= 3) {
+    } else if (order == DateOrder::YearMonthDay || (order == DateOrder::Auto && digits[0] >= 3)) {
         year = n[0];
         month = n[1];
         day = n[2];
     } else {
         month = n[0];
         day = n[1];
-        year = ExpandYear(n[2], static_cast<int>(digits[2]));
+        year = order == DateOrder::Auto ? ExpandYear(n[2], static_cast<int>(digits[2])) : n[2];
     }
     if (!IsValidDate(year, month, day)) return std::nullopt;
     return DayNumber(year, month, day);
@@ -199,7 +200,7 @@ int Weekday(const Variant& date, int firstDayOfWeek) {
     return static_cast<int>(offset - FloorDivide(offset, 7) * 7) + 1;
 }
 
-std::optional<double> ParseDateText(std::string_view text) {
+std::optional<double> ParseDateText(std::string_view text, DateOrder order) {
     std::vector<std::string> words = Split(TrimBlanks(text), " ");
     std::optional<int64_t> day, time;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -216,7 +217,7 @@ std::optional<double> ParseDateText(std::string_view text) {
             if (!time) return std::nullopt;
         } else {
             if (day) return std::nullopt;
-            day = ReadDate(word);
+            day = ReadDate(word, order);
             if (!day) return std::nullopt;
         }
     }

@@ -53,11 +53,16 @@ int Second(const Variant& date);
 // 1 for the first day of the week (firstDayOfWeek: 1 Sunday to 7 Saturday) up to 7.
 int Weekday(const Variant& date, int firstDayOfWeek = 1);
 
+// The order of the numbers of a date: the short forms' own rule (year first when the first number
+// has three or more digits, else month, day, year), or one fixed order with the year as written.
+enum class DateOrder { Auto, MonthDayYear, YearMonthDay };
+
 // Reads a date, a time or both in the US short forms: "3/15/2024", "03/15/2024", "2024/03/15",
 // "2024-03-15", "3/15" (this year), "3/15/24" (two-digit years 0 to 29 are 20xx, 30 to 99 are 19xx),
 // "9:30", "12:30:45", "9:30 PM", "9:30PM", "3/15/2024 9:30:00 AM". A time alone is on day 0.
 // nullopt when the text names no existing date or time.
-std::optional<double> ParseDateText(std::string_view text);
+// With a fixed order, "1/23/45" read as year, month, day is no date (year 1).
+std::optional<double> ParseDateText(std::string_view text, DateOrder order = DateOrder::Auto);
 // True for a Date, or text that ParseDateText reads.
 bool IsDate(const Variant& value);
 

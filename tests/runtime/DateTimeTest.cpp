@@ -113,6 +113,17 @@ TEST(DateTime, ReadsShortFormsAndGridMasks) {
         }
         EXPECT_EQ(IsDate(Variant(c.text)), c.serial.has_value()) << c.text;
     }
+    const std::tuple<const char*, DateOrder, std::optional<double>> ordered[] = {
+        {"2024/03/15", DateOrder::YearMonthDay, 45366.0},
+        {"1/23/45", DateOrder::YearMonthDay, std::nullopt},
+        {"1/23/45", DateOrder::Auto, 16460.0},
+        {"1/31/2024", DateOrder::MonthDayYear, 45322.0},
+        {"1/31/0024", DateOrder::MonthDayYear, std::nullopt},
+        {"1/31/24", DateOrder::MonthDayYear, std::nullopt},
+        {"2024/03/15", DateOrder::MonthDayYear, std::nullopt},
+        {"3/15", DateOrder::MonthDayYear, std::nullopt},
+    };
+    for (const auto& [text, order, serial] : ordered) EXPECT_EQ(ParseDateText(text, order), serial) << text;
     EXPECT_TRUE(IsDate(Variant(OleDate{1.0})));
     EXPECT_FALSE(IsDate(Variant(45366.0)));
 }
