@@ -47,6 +47,7 @@ LONG Guarded(Step step) {
         switch (error.Number()) {
         case runtime::err::PermissionDenied: return ERROR_ACCESS_DENIED;
         case runtime::err::PathFileAccessError: return ERROR_BADDB;
+        case runtime::err::InvalidProcedureCall: return ERROR_INVALID_PARAMETER;
         default: return ERROR_INVALID_FUNCTION;
         }
     } catch (const std::bad_alloc&) {

@@ -1,13 +1,15 @@
 #include "platform/win32/RegistryHive.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace orvex::win32 {
 namespace {
@@ -154,14 +156,16 @@ std::string RegistryHive::NormalKey(const std::string& key) {
 }
 
 RegistryHive RegistryHive::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT) return {};
         RaiseFileError(errno, file);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    int error = FileDescriptor::ReadAll(fd, text);
+    ::close(fd);
+    if (error != 0) RaiseFileError(error, file);
+    return Parse(text, file.string());
 }
 
 RegistryHive RegistryHive::Parse(const std::string& text, const std::string& fileName) {
@@ -223,6 +227,9 @@ bool RegistryHive::KeyExists(const std::string& key) const {
 
 bool RegistryHive::CreateKey(const std::string& key) {
     std::string normal = NormalKey(key);
+    // A key name is one line of the hive file.
+    if (normal.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        runtime::Raise(runtime::err::InvalidProcedureCall, "A registry key name cannot hold line breaks or NUL characters");
     bool created = false;
     for (size_t end = 0;; ++end) {
         end = normal.find('\\', end);

@@ -36,7 +36,8 @@ public:
     static std::string NormalKey(const std::string& key);
 
     bool KeyExists(const std::string& key) const;
-    // Creates the key and every key above it; true when it was new.
+    // Creates the key and every key above it; true when it was new. Error 5 for a name with a line
+    // break or a NUL.
     bool CreateKey(const std::string& key);
     // Deletes the key with everything below it; false when it did not exist. The root cannot be deleted.
     bool DeleteKey(const std::string& key);

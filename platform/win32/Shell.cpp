@@ -94,8 +94,9 @@ int32_t StartDetached(const std::vector<std::string>& arguments, const fs::path&
         int error = 0;
         int nullInput = ::open("/dev/null", O_RDONLY);
         if (nullInput >= 0) ::dup2(nullInput, 0);
-        for (int fd = 3; fd < 1024; ++fd)
-            if (fd != report[1]) ::close(fd);
+        // Nothing of this program's open files goes with it (as no handle is inherited).
+        if (report[1] > 3) ::close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
+        ::close_range(static_cast<unsigned>(report[1]) + 1, ~0u, 0);
         if (::chdir(folder.c_str()) != 0) error = ENOTDIR;
         else ::execv(argv[0], argv.data());
         if (error == 0) error = errno;

@@ -46,6 +46,10 @@ TEST(RegistryTest, ValuesSurviveTheTextFileWithCaseInsensitiveKeys) {
     EXPECT_EQ(Registry::GetValue(Machine, "\\Software\\\\Tolvane, Ltd", "")->text, "default");
     EXPECT_EQ(Registry::EnumerateValues(Machine, key).front().first, "Value0");
     EXPECT_EQ(Registry::EnumerateSubKeys(Machine, "software"), std::vector<std::string>{"Tolvane, Ltd"});
+    HKEY created = 0;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Line\nBreak", KEY_ALL_ACCESS, &created),
+              static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(Registry::EnumerateValues(Machine, key).size(), std::size(values) + 1);  // the hive still reads
     EXPECT_TRUE(Registry::DeleteKey(Machine, "SOFTWARE"));
     EXPECT_FALSE(Registry::KeyExists(Machine, key));
 }
