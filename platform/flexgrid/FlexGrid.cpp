@@ -165,21 +165,32 @@ void FlexGrid::Cols(int32_t cols) {
     ClampCursor();
 }
 
+// Changing the fixed or frozen rows or columns scrolls back to the first scrollable one.
 void FlexGrid::FixedRows(int32_t rows) {
     fixedRows_ = InRange(rows, 0, Rows());
     frozenRows_ = std::min(frozenRows_, Rows() - fixedRows_);
+    topRow_ = fixedRows_ + frozenRows_;
     ClampCursor();
 }
 
 void FlexGrid::FixedCols(int32_t cols) {
     fixedCols_ = InRange(cols, 0, Cols());
     frozenCols_ = std::min(frozenCols_, Cols() - fixedCols_);
+    leftCol_ = fixedCols_ + frozenCols_;
     ClampCursor();
 }
 
-void FlexGrid::FrozenRows(int32_t rows) { frozenRows_ = InRange(rows, 0, std::max(0, Rows() - fixedRows_)); }
+void FlexGrid::FrozenRows(int32_t rows) {
+    frozenRows_ = InRange(rows, 0, std::max(0, Rows() - fixedRows_));
+    topRow_ = fixedRows_ + frozenRows_;
+    ClampCursor();
+}
 
-void FlexGrid::FrozenCols(int32_t cols) { frozenCols_ = InRange(cols, 0, std::max(0, Cols() - fixedCols_)); }
+void FlexGrid::FrozenCols(int32_t cols) {
+    frozenCols_ = InRange(cols, 0, std::max(0, Cols() - fixedCols_));
+    leftCol_ = fixedCols_ + frozenCols_;
+    ClampCursor();
+}
 
 // The current cell stays inside the grid, in the scrollable area when there is one.
 void FlexGrid::ClampCursor() {
@@ -192,8 +203,8 @@ void FlexGrid::ClampCursor() {
     col_ = clamp(col_, fixedCols_, Cols());
     rowSel_ = clamp(rowSel_, fixedRows_, Rows());
     colSel_ = clamp(colSel_, fixedCols_, Cols());
-    topRow_ = std::clamp(topRow_, std::min(fixedRows_, Rows()), std::max(Rows() - 1, 0));
-    leftCol_ = std::clamp(leftCol_, std::min(fixedCols_, Cols()), std::max(Cols() - 1, 0));
+    topRow_ = std::clamp(topRow_, std::min(fixedRows_ + frozenRows_, Rows()), std::max(Rows() - 1, 0));
+    leftCol_ = std::clamp(leftCol_, std::min(fixedCols_ + frozenCols_, Cols()), std::max(Cols() - 1, 0));
 }
 
 // ---- cells --------------------------------------------------------------------------------------
@@ -1998,8 +2009,8 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
             grandSum += group.Values.back();
         }
     }
-    if (groupOnCol < 0 && !groups.empty()) {  // a grand total spans every data row
-        Group all{groups.front().First, groups.back().End, {}};
+    if (groupOnCol < 0 && !groups.empty()) {  // a grand total spans every row below the fixed ones
+        Group all{fixedRows_, Rows(), {}};
         for (const Group& g : groups) all.Values.insert(all.Values.end(), g.Values.begin(), g.Values.end());
         groups.assign(1, std::move(all));
     }
