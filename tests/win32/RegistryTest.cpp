@@ -138,6 +138,7 @@ TEST(RegistryTest, QueriesFollowTheBufferRules) {
 }
 
 TEST(RegistryTest, MachineHiveRefusesChangesToAnAccountThatCannotWriteIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a second account";
     Registry::SetValue(Machine, "Software\\Tolvane, Ltd", "DebugMode", RegistryValue::String("UpdateWarden"));
     ::chmod(TestEnvironment::Folder().c_str(), 0755);
     int result = RunUnprivileged([] {
