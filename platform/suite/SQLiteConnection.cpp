@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/CollectionLookup.h"
@@ -51,7 +50,8 @@ SQLiteConnection::SQLiteConnection(const fs::path& folder) : folder_(folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) Fail("The database folder \"" + folder.string() + "\" does not exist.");
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(":memory:", &database,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     database_.reset(database, sqlite3_close_v2);
     if (opened != SQLITE_OK) Fail(sqlite3_errmsg(database));
 
@@ -91,10 +91,8 @@ fs::path SQLiteConnection::DefaultFolder() {
 }
 
 std::shared_ptr<SQLiteConnection> SQLiteConnection::OpenDefault() {
-    static std::mutex mutex;
-    static std::map<fs::path, std::weak_ptr<SQLiteConnection>> open;
+    thread_local std::map<fs::path, std::weak_ptr<SQLiteConnection>> open;
     const fs::path folder = DefaultFolder();
-    std::lock_guard lock(mutex);
     std::shared_ptr<SQLiteConnection> connection = open[folder].lock();
     if (!connection || connection->State() != ado::adStateOpen) {
         connection = std::make_shared<SQLiteConnection>(folder);

@@ -16,7 +16,8 @@ namespace orvex::suite {
 // attached under its library name, so "QZTDTA.CUSTMAST" names the table CUSTMAST of QZTDTA.db. The
 // library QSYS2 holds the catalog: column texts (SYSCOLUMNS) and stored procedures (SYSPROCS with
 // their parameters in SYSPARMS). SQL text is run as given, one statement at a time, with its "?"
-// markers bound to the values; a statement that fails changes nothing.
+// markers bound to the values; a statement that fails changes nothing. A connection and its
+// recordsets are used by one thread at a time (the database does no locking of its own for them).
 class SQLiteConnection : public ado::Connection {
 public:
     // Error when the folder does not exist or a library file cannot be opened.
@@ -26,7 +27,7 @@ public:
     // for beside the running program (<program folder>/../share/orvex/sampledb, which is where the
     // build and the installation put it) and then under /usr/local/share and /usr/share.
     static std::filesystem::path DefaultFolder();
-    // The connection to the default folder, shared by everyone while anyone holds it.
+    // The connection to the default folder, shared by the thread's users while any of them holds it.
     static std::shared_ptr<SQLiteConnection> OpenDefault();
 
     const std::filesystem::path& Folder() const { return folder_; }

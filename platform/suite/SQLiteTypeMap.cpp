@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
-#include "platform/runtime/Strings.h"
 
 namespace orvex::suite {
 
@@ -96,15 +96,29 @@ Variant WholeNumber(int64_t value, bool small) {
     return Variant(runtime::Decimal(value));
 }
 
-Variant ExactDecimal(sqlite3_stmt* statement, int column) {
+// A stored floating-point number as the decimal of the field's scale that it was stored from: the
+// whole number nearest to value x 10^scale is that decimal's digits when it gives back the same value
+// (two decimals of up to 15 digits never share a double). nullopt when no such decimal exists.
+std::optional<runtime::Decimal> ScaledDecimal(double value, int scale) {
+    static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (scale < 0 || scale > 15) return std::nullopt;
+    const double power = Powers[scale];
+    const double whole = std::nearbyint(value * power);
+    if (!(std::fabs(whole) < 1e15) || whole / power != value) return std::nullopt;
+    return runtime::Decimal::FromParts(static_cast<unsigned __int128>(std::fabs(whole)), scale, whole < 0);
+}
+
+Variant ExactDecimal(sqlite3_stmt* statement, int column, int scale) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER: return Variant(runtime::Decimal(sqlite3_column_int64(statement, column)));
         case SQLITE_FLOAT: {
-            // SQLite renders a stored floating-point number with 15 significant digits, which are the
-            // digits that were stored for any decimal of up to 15 digits.
-            const std::string_view text = ColumnText(statement, column);
-            if (auto parsed = runtime::Decimal::Parse(text)) return Variant(*parsed);
-            return Variant(runtime::Decimal::FromDouble(sqlite3_column_double(statement, column)));
+            const double value = sqlite3_column_double(statement, column);
+            if (auto exact = ScaledDecimal(value, scale)) return Variant(*exact);
+            // Otherwise the 15 significant digits SQLite renders, which are the digits that were stored
+            // for any decimal of up to 15 digits.
+            if (auto parsed = runtime::Decimal::Parse(ColumnText(statement, column))) return Variant(*parsed);
+            return Variant(runtime::Decimal::FromDouble(value));
         }
         default: {
             const std::string_view text = ColumnText(statement, column);
@@ -180,10 +194,11 @@ Variant DateValue(sqlite3_stmt* statement, int column, DataTypeEnum type) {
     return Variant(text);
 }
 
-// Text of a CHAR(n) field: blanks added up to n characters, as fixed-length fields are given.
+// Text of a CHAR(n) field: blanks added up to n characters, as fixed-length fields are given. The
+// characters are counted as the UTF-8 bytes that begin one.
 Variant FixedText(sqlite3_stmt* statement, int column, int32_t size) {
     std::string text(ColumnText(statement, column));
-    const int64_t length = runtime::Len(text);
+    const auto length = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
     if (length < size) text.append(static_cast<size_t>(size - length), ' ');
     return Variant(std::move(text));
 }
@@ -276,7 +291,7 @@ Variant SQLiteTypeMap::Read(sqlite3_stmt* statement, int column, const FieldInfo
     switch (field.Type) {
         case ado::adNumeric:
         case ado::adDecimal:
-        case ado::adBigInt: return ExactDecimal(statement, column);
+        case ado::adBigInt: return ExactDecimal(statement, column, field.NumericScale);
         case ado::adInteger:
         case ado::adSmallInt:
             if (storage == SQLITE_INTEGER) {

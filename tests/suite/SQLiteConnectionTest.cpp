@@ -106,6 +106,7 @@ TEST(SQLiteConnectionTest, BoundValuesRoundTripExactly) {
     Variant affected;
     const Variant values[] = {Variant(*runtime::Decimal::Parse("123456789012345678")),
                               Variant(*runtime::Decimal::Parse("0.07")),
+                              Variant(*runtime::Decimal::Parse("-1.234567")),
                               Variant(runtime::Currency::FromScaled(-12345)), Variant(int16_t{-3}), Variant(true),
                               Variant(runtime::OleDate{runtime::SerialOf(2024, 2, 29)})};
     for (size_t i = 0; i < std::size(values); ++i) {
@@ -114,7 +115,8 @@ TEST(SQLiteConnectionTest, BoundValuesRoundTripExactly) {
         EXPECT_EQ(*affected.Get<int32_t>(), 1);
     }
     ado::RecordsetPtr rs = connection->Execute("SELECT V FROM QZTDTA.W ORDER BY K");
-    const char* expected[] = {"123456789012345678", "0.07", "-1.2345", "-3", "1"};
+    // The fourth value has more decimals than the column's scale: its stored digits are kept all the same.
+    const char* expected[] = {"123456789012345678", "0.07", "-1.234567", "-1.2345", "-3", "1"};
     for (const char* text : expected) {
         EXPECT_EQ(rs->Fields().Item(0)->Value().Get<runtime::Decimal>()->ToString(), text);
         rs->MoveNext();
