@@ -297,7 +297,7 @@ bool frmMain::DoUpdates() {
         tmrUnload.Enabled(true);
         return false;
     }
-    if (RefuseUntrusted(listPath)) return false;
+    if (RefuseUntrusted(listPath)) return UpdatesNotApplied();
     Refresh();
     forms::DoEvents();
     Log("Applying updates from:  " + listPath);
@@ -311,7 +311,7 @@ bool frmMain::DoUpdates() {
         lines = win32::TextFileReader::ReadLines(listPath);
     } catch (const Error& error) {
         Log(ErrorLine(error));
-        return false;
+        return UpdatesNotApplied();
     }
     std::string lastLine;
     bool allApplied = true;
@@ -321,11 +321,7 @@ bool frmMain::DoUpdates() {
         if (!ApplyLine(line, DeleteRetryCount)) allApplied = false;
     }
     Log("Reached EOF; last line:  " + lastLine);
-    if (!allApplied) {
-        // The list stays, so that the next run applies it again.
-        Log("DoUpdates() = False");
-        return false;
-    }
+    if (!allApplied) return UpdatesNotApplied();
     Log("DoUpdates() = True");
     try {
         FileSystem::Kill(listPath);
@@ -334,6 +330,14 @@ bool frmMain::DoUpdates() {
     }
     SetBigStatus("Updates applied!");
     return true;
+}
+
+// A run that found a file list but could not apply all of it: the list stays, so that the next run
+// applies it again, and the big status does not claim an update that did not happen.
+bool frmMain::UpdatesNotApplied() {
+    Log("DoUpdates() = False");
+    SetBigStatus("Updates not applied!");
+    return false;
 }
 
 // One replacement "source=destination[=...]"; false when the line could not be applied.

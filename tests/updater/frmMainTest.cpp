@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
@@ -69,7 +70,12 @@ protected:
     std::shared_ptr<forms::ScriptedDriver> person = std::make_shared<forms::ScriptedDriver>();
     forms::Application application{person};
     std::shared_ptr<frmMain> form;
-    const std::string maker = modFolderFunctions::GetMakerFolder();
+    // The suite's folder, with its Program Files folder set as an installed machine has it.
+    const std::string maker = [] {
+        win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+                                  "ProgramFilesDir", win32::RegistryValue::String("C:\\Program Files"));
+        return modFolderFunctions::GetMakerFolder();
+    }();
 
     static fs::path Linux(const std::string& windowsPath) { return win32::Paths::ToLinux(windowsPath); }
     fs::path MakerFile(const std::string& name) const { return Linux(maker + "\\" + name); }
@@ -95,6 +101,13 @@ protected:
     void Start() {
         form = std::make_shared<frmMain>();
         form->Show();
+    }
+    // The title of the last message box shown.
+    std::string MessageBoxTitle() const {
+        std::string title;
+        for (const forms::ShownItem& item : person->Shown())
+            if (item.What == forms::ShownItem::Kind::MessageBox) title = item.Title;
+        return title;
     }
     // Lets ticks of the poll timer pass.
     void Ticks(int count) { application.AdvanceTime(100 * count); }
@@ -192,6 +205,239 @@ TEST_F(UpdateWindow, ADotPerTickWithALineBreakAfterEvery101) {
     const Lines log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Checking for a Semaphore for:  C:\\Apps\\Example.exe"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "Semaphore found for:  C:\\Apps\\Example.exe"), 103);
+}
+
+
+// The update run over a file list of every kind of line, with no program to wait for.
+class UpdateRun : public UpdateWindow {
+protected:
+    void SetUp() override {
+        ::setenv("ORVEX_SELFREG_LOG", registrations.c_str(), 1);
+        WriteAppList({});
+        fs::create_directories(Linux("C:\\Temp\\New"));
+    }
+    void TearDown() override { ::unsetenv("ORVEX_SELFREG_LOG"); }
+    static void Stage(const std::string& windowsPath, const std::string& text) { Write(Linux(windowsPath), text); }
+    // Starts the window and lets the first poll run the update.
+    void Run() {
+        Start();
+        runStart = clock->Milliseconds();
+        Ticks(1);
+    }
+    int64_t VirtualTimeOfRun() const { return clock->Milliseconds() - runStart - 100; }
+    static Lines ErrorLines(int32_t number) { return {"Error!" + std::to_string(number), runtime::ErrorText(number)}; }
+
+    const fs::path registrations = TestEnvironment::Scratch() / "registrations.txt";
+    int64_t runStart = 0;
+};
+
+TEST_F(UpdateRun, ReplacesPlainFilesAndServersLineByLine) {
+    const std::string fixtures = ORVEX_UPDATER_FIXTURES;
+    fs::copy_file(fixtures + "/old.so", MakerFile("Server.so"));
+    fs::copy_file(fixtures + "/new.so", Linux("C:\\Temp\\New\\Server.so"));
+    Stage(maker + "\\readme.txt", "old readme");
+    Stage("C:\\Temp\\New\\readme.txt", "new readme");
+    Stage("C:\\Temp\\New\\added.txt", "added");
+    WriteFileList({"[Files]", "C:\\Temp\\New\\readme.txt=" + maker + "\\readme.txt=ignored",
+                   "C:\\Temp\\New\\Server.so=" + maker + "\\Server.so", "C:\\Temp\\New\\added.txt=" + maker + "\\added.txt",
+                   "C:\\Temp\\New\\lost.txt=" + maker + "\\lost.txt", "[End]"});
+    win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, RunOnceKey, "QZTReboot",
+                              win32::RegistryValue::String("reboot"));
+    Run();
+
+    EXPECT_EQ(LogFrom("All apps dead!"),
+              (Lines{"All apps dead!",
+                     "Applying updates from:  " + maker + "\\UpdateWardenFilelist.ini",
+                     "Sleeping...",
+                     "Killing:  " + maker + "\\readme.txt",
+                     "File to update exists:  will kill first",
+                     "Copying 'C:\\Temp\\New\\readme.txt' to:  '" + maker + "\\readme.txt'",
+                     "Unregistering:  " + maker + "\\Server.so",
+                     "Killing:  " + maker + "\\Server.so",
+                     "File to update exists:  will kill first",
+                     "Copying 'C:\\Temp\\New\\Server.so' to:  '" + maker + "\\Server.so'",
+                     "Re-registering:  " + maker + "\\Server.so",
+                     "Killing:  " + maker + "\\added.txt",
+                     "File already dead:  no need to kill!",
+                     "Copying 'C:\\Temp\\New\\added.txt' to:  '" + maker + "\\added.txt'",
+                     "Killing:  " + maker + "\\lost.txt",
+                     "File already dead:  no need to kill!",
+                     "Oops!  File to copy isn't in $TEMP!  Not sure where it went...",
+                     "Reached EOF; last line:  [End]",
+                     "DoUpdates() = True",
+                     "Updates done!",
+                     "Waiting a second...",
+                     "Starting up apps that were previously running...",
+                     "No apps were previously running; nothing to do.",
+                     "Normally, we'd unload this form now, but you might want to see what happened, so it stays."}));
+    ASSERT_EQ(person->MessageBoxes(), Lines{"Pausing to find:  C:\\Temp\\New\\lost.txt"});
+    EXPECT_EQ(MessageBoxTitle(), "ORVEXUpdateWarden");
+    EXPECT_EQ(Contents(MakerFile("readme.txt")), "new readme");
+    EXPECT_EQ(Contents(MakerFile("added.txt")), "added");
+    EXPECT_EQ(Contents(registrations), "unregister old\nregister new\n");
+    EXPECT_FALSE(fs::exists(MakerFile("UpdateWardenFilelist.ini")));
+    EXPECT_FALSE(win32::Registry::GetValue(win32::RegistryRoot::LocalMachine, RunOnceKey, "QZTReboot"));
+    EXPECT_EQ(form->lblBigStatus.Caption(), "Done.  You may close this window.");
+    EXPECT_EQ(person->Statuses(), (Lines{"Close all QZT apps", "Updating...", "Updates applied!",
+                                         "Done.  You may close this window.", "Restarting applications...",
+                                         "Done.  You may close this window."}));
+}
+
+TEST_F(UpdateRun, AFileInUseIsRetriedTwiceInTheWholeRun) {
+    Stage(maker + "\\one.txt", "old");
+    Stage(maker + "\\two.txt", "old");
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    Stage("C:\\Temp\\New\\two.txt", "new two");
+    WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt", "C:\\Temp\\New\\two.txt=" + maker + "\\two.txt"});
+    win32::ScopedFileFault inUse(win32::FileOperation::Delete, "", runtime::err::PermissionDenied);
+    Run();
+
+    const Lines denied = ErrorLines(70);
+    Lines expected{"Killing:  " + maker + "\\one.txt"};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        expected.push_back("File to update exists:  will kill first");
+        expected.insert(expected.end(), denied.begin(), denied.end());
+        expected.push_back("Will try sleeping...");
+    }
+    expected.insert(expected.end(), denied.begin(), denied.end());
+    expected.push_back("Copying 'C:\\Temp\\New\\one.txt' to:  '" + maker + "\\one.txt'");
+    expected.push_back("Killing:  " + maker + "\\two.txt");
+    expected.push_back("File to update exists:  will kill first");
+    expected.insert(expected.end(), denied.begin(), denied.end());
+    expected.push_back("Will try sleeping...");
+    expected.insert(expected.end(), denied.begin(), denied.end());
+    expected.push_back("Copying 'C:\\Temp\\New\\two.txt' to:  '" + maker + "\\two.txt'");
+    expected.push_back("Reached EOF; last line:  C:\\Temp\\New\\two.txt=" + maker + "\\two.txt");
+    expected.push_back("DoUpdates() = True");
+    const Lines log = LogFrom("Killing:  " + maker + "\\one.txt");
+    EXPECT_EQ(Lines(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
+    // The copy puts the new file in place although the old one could not be deleted.
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "new one");
+    EXPECT_EQ(Contents(MakerFile("two.txt")), "new two");
+    EXPECT_EQ(VirtualTimeOfRun(), 3000 + (1000 + 1500 + 1000 + 1500 + 1000) + 1000 + 1000);
+}
+
+TEST_F(UpdateRun, OtherDeleteErrorsAreLoggedOnceWithoutARetry) {
+    Stage(maker + "\\one.txt", "old");
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt"});
+    win32::ScopedFileFault missingPath(win32::FileOperation::Delete, "", runtime::err::PathNotFound);
+    Run();
+    Lines expected{"Killing:  " + maker + "\\one.txt", "File to update exists:  will kill first"};
+    const Lines error = ErrorLines(76);
+    expected.insert(expected.end(), error.begin(), error.end());
+    expected.push_back("Copying 'C:\\Temp\\New\\one.txt' to:  '" + maker + "\\one.txt'");
+    const Lines log = LogFrom("Killing:  " + maker + "\\one.txt");
+    EXPECT_EQ(Lines(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
+}
+
+TEST_F(UpdateRun, LinesThatCannotBeAppliedKeepTheListForTheNextStart) {
+    Stage("C:\\Temp\\New\\good.txt", "good");
+    WriteFileList({"[Files]", "", "no separator", "C:\\Temp\\New\\good.txt=C:\\Missing Folder\\good.txt",
+                   "C:\\Temp\\New\\good.txt=" + maker + "\\good.txt"});
+    win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, RunOnceKey, "QZTReboot",
+                              win32::RegistryValue::String("reboot"));
+    Run();
+
+    Lines oneRun{"Applying updates from:  " + maker + "\\UpdateWardenFilelist.ini", "Sleeping..."};
+    for (const Lines& part : {ErrorLines(9), ErrorLines(9)}) oneRun.insert(oneRun.end(), part.begin(), part.end());
+    oneRun.insert(oneRun.end(), {"Killing:  C:\\Missing Folder\\good.txt", "File already dead:  no need to kill!",
+                                 "Copying 'C:\\Temp\\New\\good.txt' to:  'C:\\Missing Folder\\good.txt'"});
+    const Lines missingFolder = ErrorLines(76);
+    oneRun.insert(oneRun.end(), missingFolder.begin(), missingFolder.end());
+    oneRun.insert(oneRun.end(), {"Killing:  " + maker + "\\good.txt", "File already dead:  no need to kill!",
+                                 "Copying 'C:\\Temp\\New\\good.txt' to:  '" + maker + "\\good.txt'",
+                                 "Killing:  " + maker + "\\good.txt", "File to update exists:  will kill first"});
+    Lines expected{"All apps dead!"};
+    const Lines firstRun(oneRun.begin(), oneRun.end() - 2);
+    expected.insert(expected.end(), firstRun.begin(), firstRun.end());
+    expected.insert(expected.end(), {"Reached EOF; last line:  C:\\Temp\\New\\good.txt=" + maker + "\\good.txt",
+                                     "DoUpdates() = False",
+                                     "Applying the requested updates failed.  Please check the above messages to "
+                                     "pinpoint the problem.  Will retry once."});
+    expected.insert(expected.end(), oneRun.begin(), oneRun.end() - 5);
+    expected.insert(expected.end(), {"Killing:  " + maker + "\\good.txt", "File to update exists:  will kill first",
+                                     "Copying 'C:\\Temp\\New\\good.txt' to:  '" + maker + "\\good.txt'",
+                                     "Reached EOF; last line:  C:\\Temp\\New\\good.txt=" + maker + "\\good.txt",
+                                     "DoUpdates() = False", "Retry failed!  Done."});
+    EXPECT_EQ(LogFrom("All apps dead!"), expected);
+    EXPECT_TRUE(fs::exists(MakerFile("UpdateWardenFilelist.ini")));
+    EXPECT_TRUE(win32::Registry::GetValue(win32::RegistryRoot::LocalMachine, RunOnceKey, "QZTReboot"));
+    EXPECT_EQ(Contents(MakerFile("good.txt")), "good");
+    EXPECT_EQ(form->lblBigStatus.Caption(), "Updates not applied!");
+    EXPECT_FALSE(form->Nothingtodo());
+}
+
+TEST_F(UpdateRun, ACloseAcceptedDuringTheRunWaitsForItsEnd) {
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt"});
+    person->Close("frmMain").When([this] { return form->lblBigStatus.Caption() == "Updating..."; });
+    Run();
+    EXPECT_EQ(person->PendingActions(), 0u);
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_EQ(Log().back(), "Normally, we'd unload this form now, but you might want to see what happened, so it stays.");
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "new one");
+    EXPECT_FALSE(fs::exists(MakerFile("UpdateWardenFilelist.ini")));
+}
+
+TEST_F(UpdateWindow, TheCloseCheckRefusesWhileProgramsRunUntilTheUpdateIsDone) {
+    WriteAppList({"C:\\Apps\\Example.exe"});
+    WriteFileList({"[Files]"});
+    Start();
+    {
+        RunningProgram example("C:AppsExample.exe");
+        EXPECT_FALSE(form->Close(forms::vbFormControlMenu));
+        EXPECT_FALSE(form->Close(forms::vbAppTaskManager));
+        EXPECT_TRUE(form->Loaded());
+        const std::string refusal =
+            "You must close all other QZT apps before closing this program, or updates may not be completely applied.";
+        EXPECT_EQ(person->MessageBoxes(), (Lines{refusal, refusal}));
+        EXPECT_EQ(MessageBoxTitle(), "ORVEXUpdateWarden");
+        EXPECT_EQ(form->PreviouslyRunningApps(), Lines{"C:\\Apps\\Example.exe"});
+    }
+    Ticks(1);
+    ASSERT_EQ(form->lblBigStatus.Caption(), "Done.  You may close this window.");
+    RunningProgram again("C:AppsExample.exe");
+    EXPECT_TRUE(form->Close(forms::vbFormControlMenu));
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_EQ(person->MessageBoxes().size(), 2u);
+}
+
+TEST_F(UpdateWindow, WithoutAnAppListACloseIsAccepted) {
+    Start();
+    EXPECT_TRUE(form->Close(forms::vbFormControlMenu));
+    EXPECT_TRUE(person->MessageBoxes().empty());
+}
+
+TEST_F(UpdateWindow, AsRootListsThatAnotherAccountCouldWriteAreRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the check applies to a program running as root";
+    WriteAppList({});
+    WriteFileList({"[Files]"});
+    ASSERT_EQ(::chmod(MakerFile("UpdateWardenFilelist.ini").c_str(), 0666), 0);
+    Start();
+    Ticks(1);
+    const std::string refusal = "Refusing " + maker + "\\UpdateWardenFilelist.ini as root:  file " +
+                                MakerFile("UpdateWardenFilelist.ini").string() + " is writable by group or others.";
+    const Lines log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), refusal), 2);
+    EXPECT_EQ(log.back(), "Retry failed!  Done.");
+    EXPECT_TRUE(fs::exists(MakerFile("UpdateWardenFilelist.ini")));
+
+    ASSERT_EQ(::chmod(MakerFile("PossiblyRunningApps.ini").c_str(), 0620), 0);
+    Start();
+    EXPECT_EQ(Log()[1].rfind("Refusing " + maker + "\\PossiblyRunningApps.ini as root:  file ", 0), 0u);
+    EXPECT_EQ(Log()[2], "No list of apps available; aborting!");
+}
+
+TEST_F(UpdateWindow, ALogThatCannotBeWrittenShowsInTheStatusBoxAndTheRunGoesOn) {
+    WriteAppList({});
+    Write(MakerFile("Temp"), "a file where the log folder belongs");
+    Start();
+    Ticks(1);
+    EXPECT_EQ(form->lblBigStatus.Caption(), "Nothing to update!");
+    EXPECT_NE(form->txtStatus.Text().find("\r\nChecking to see if we have an available list of apps...\r\nError!"),
+              std::string::npos);
+    EXPECT_NE(form->txtStatus.Text().find("Retry failed!  Done."), std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ struct TrustCase {
     const char* expected;  // the start of the reason; empty when the file is trusted
 };
 
+void PrintTo(const TrustCase& c, std::ostream* out) { *out << c.name; }
+
 class FileTrust : public ::testing::TestWithParam<TrustCase> {};
 
 TEST_P(FileTrust, JudgesFileAndFolderModes) {

@@ -21,6 +21,8 @@ struct MakerFolderCase {
     std::string expected;
 };
 
+void PrintTo(const MakerFolderCase& c, std::ostream* out) { *out << c.name; }
+
 class MakerFolder : public ::testing::TestWithParam<MakerFolderCase> {};
 
 TEST_P(MakerFolder, ComesFromProgramFilesDir) {
