@@ -137,7 +137,11 @@ char SplitMeridiem(std::string_view& word) {
     return end[0];
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+    std::string text = std::to_string(value);
+    if (value < 10) text.insert(text.begin(), '0');
+    return text;
+}
 
 }  // namespace
 

@@ -247,7 +247,7 @@ std::string Decimal::ToString() const {
     std::string digits = DigitsOf(value.mantissa_);
     if (value.scale_ > 0) {
         if (digits.size() <= value.scale_) digits.insert(0, value.scale_ - digits.size() + 1, '0');
-        digits.insert(digits.size() - value.scale_, ".");
+        digits.insert(digits.size() - value.scale_, 1, '.');
     }
     return value.IsNegative() ? "-" + digits : digits;
 }

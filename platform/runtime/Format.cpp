@@ -17,6 +17,18 @@ constexpr const char* MonthNames[] = {"January", "February", "March",     "April
                                       "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* DayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// ASCII letters compared without letter case: format names and tokens are ASCII.
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+    return true;
+}
+
+bool StartsWithLetters(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameLetters(text.substr(0, prefix.size()), prefix);
+}
+
 // The custom format behind a named one, or nullopt for a custom format.
 std::optional<std::string_view> NamedFormat(std::string_view format) {
     static constexpr std::pair<std::string_view, std::string_view> named[] = {
@@ -32,9 +44,8 @@ std::optional<std::string_view> NamedFormat(std::string_view format) {
         {"medium time", "hh:nn AM/PM"},
         {"short time", "hh:nn"},
     };
-    std::string lower = LCase(format);
     for (const auto& [name, custom] : named)
-        if (lower == name) return custom;
+        if (SameLetters(format, name)) return custom;
     return std::nullopt;
 }
 
@@ -100,11 +111,11 @@ std::vector<DateToken> DateTokens(std::string_view format) {
         } else if (c == '\\' && i + 1 < format.size()) {
             literal(format.substr(i + 1, 1));
             i += 2;
-        } else if (EqualsIgnoringCase(rest.substr(0, 5), "am/pm") || EqualsIgnoringCase(rest.substr(0, 4), "ampm")) {
+        } else if (StartsWithLetters(rest, "am/pm") || StartsWithLetters(rest, "ampm")) {
             size_t length = rest[2] == '/' ? 5 : 4;
             tokens.push_back({'p', 0, std::string(rest.substr(0, length))});
             i += length;
-        } else if (EqualsIgnoringCase(rest.substr(0, 3), "a/p")) {
+        } else if (StartsWithLetters(rest, "a/p")) {
             tokens.push_back({'p', 0, std::string(rest.substr(0, 3))});
             i += 3;
         } else if (std::string_view("dmyhnswqct").find(lower) != std::string_view::npos) {
@@ -129,8 +140,8 @@ std::vector<DateToken> DateTokens(std::string_view format) {
     return tokens;
 }
 
-bool HasDateToken(std::string_view format) {
-    for (const DateToken& token : DateTokens(format))
+bool HasDateToken(const std::vector<DateToken>& tokens) {
+    for (const DateToken& token : tokens)
         if (token.Letter != 0) return true;
     return false;
 }
@@ -140,7 +151,9 @@ std::string Padded(int value, int width) {
     return text.size() < static_cast<size_t>(width) ? std::string(width - text.size(), '0') + text : text;
 }
 
-std::string FormatDate(double serial, std::string_view format);
+std::string FormatDate(double serial, const std::vector<DateToken>& tokens);
+
+std::string FormatDate(double serial, std::string_view format) { return FormatDate(serial, DateTokens(format)); }
 
 std::string DateTokenText(const DateToken& token, double serial, const DateParts& p, bool twelveHour) {
     Variant date(OleDate{serial});
@@ -184,8 +197,7 @@ std::string DateTokenText(const DateToken& token, double serial, const DateParts
     }
 }
 
-std::string FormatDate(double serial, std::string_view format) {
-    std::vector<DateToken> tokens = DateTokens(format);
+std::string FormatDate(double serial, const std::vector<DateToken>& tokens) {
     bool twelveHour = false;
     for (const DateToken& token : tokens) twelveHour = twelveHour || token.Letter == 'p';
     DateParts parts = SplitDate(serial);
@@ -276,7 +288,7 @@ std::string FillInteger(const std::vector<Piece>& pieces, std::string digits, bo
             if (piece.Kind == '0' && width == 0) width = count - seen + 1;
         }
         if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-        for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+        for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
         size_t first = pieces.size(), last = 0;
         for (size_t i = 0; i < pieces.size(); ++i)
             if (pieces[i].Kind != 0) first = std::min(first, i), last = i;
@@ -299,7 +311,7 @@ std::string FillInteger(const std::vector<Piece>& pieces, std::string digits, bo
         } else if (remaining > 0) {
             out[i] = digits.substr(--remaining, 1);
         } else {
-            out[i] = piece.Kind == '0' ? "0" : "";
+            out[i] = std::string(piece.Kind == '0' ? 1 : 0, '0');
         }
     }
     std::string text;
@@ -336,7 +348,7 @@ std::pair<std::string, std::string> RoundedDigits(const std::string& text, size_
         std::string all = integer + fraction;
         size_t i = all.size();
         while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-        if (i == 0) all.insert(0, "1");
+        if (i == 0) all.insert(all.begin(), '1');
         else ++all[i - 1];
         integer = all.substr(0, all.size() - places);
         fraction = all.substr(all.size() - places);
@@ -374,7 +386,7 @@ std::string FormatNumber(const Decimal& value, std::string_view section, bool sh
     }
     bool shownZero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
     std::string text = FillInteger(format.Integer, integer, format.Grouping);
-    if (format.Point) text += "." + FillFraction(format.Fraction, fraction);
+    if (format.Point) text += '.' + FillFraction(format.Fraction, fraction);
     text += exponent;
     return showSign && value.IsNegative() && !shownZero ? "-" + text : text;
 }
@@ -411,13 +423,13 @@ std::string FormatNumberValue(const Variant& value, std::string_view format) {
     return FormatNumber(*number, sections[0], true);
 }
 
-std::string FormatDateValue(const Variant& value, std::string_view format) {
+std::string FormatDateValue(const Variant& value, const std::vector<DateToken>& tokens) {
     if (value.IsNull()) return {};
     if (const std::string* text = value.Get<std::string>()) {
-        if (auto serial = ParseDateText(*text)) return FormatDate(*serial, format);
+        if (auto serial = ParseDateText(*text)) return FormatDate(*serial, tokens);
         if (!IsNumeric(value)) return *text;
     }
-    return FormatDate(CDate(value).Serial, format);
+    return FormatDate(CDate(value).Serial, tokens);
 }
 
 }  // namespace
@@ -427,15 +439,15 @@ std::string Format(const Variant& given, std::string_view format) {
     const Variant& value = ValueOf(given, holder);
     if (format.empty()) return value.IsNull() ? "" : CStr(value);
     if (auto custom = NamedFormat(format)) {
-        return HasDigitPlaceholder(*custom) ? FormatNumberValue(value, *custom) : FormatDateValue(value, *custom);
+        return HasDigitPlaceholder(*custom) ? FormatNumberValue(value, *custom)
+                                            : FormatDateValue(value, DateTokens(*custom));
     }
-    std::string lower = LCase(format);
-    if (lower == "general number") {
+    if (SameLetters(format, "general number")) {
         if (value.IsNull()) return {};
         auto number = NumberOf(value);
         return number ? CStr(Variant(*number)) : *value.Get<std::string>();
     }
-    if (lower == "general date") {
+    if (SameLetters(format, "general date")) {
         if (value.IsNull()) return {};
         const std::string* text = value.Get<std::string>();
         if (text && !ParseDateText(*text) && !IsNumeric(value)) return *text;
@@ -444,14 +456,15 @@ std::string Format(const Variant& given, std::string_view format) {
     static constexpr std::tuple<std::string_view, const char*, const char*> twoWay[] = {
         {"yes/no", "Yes", "No"}, {"true/false", "True", "False"}, {"on/off", "On", "Off"}};
     for (const auto& [name, yes, no] : twoWay) {
-        if (lower != name) continue;
+        if (!SameLetters(format, name)) continue;
         if (value.IsNull()) return {};
         auto number = NumberOf(value);
         if (!number) return *value.Get<std::string>();
         return number->IsZero() ? no : yes;
     }
-    if (HasDigitPlaceholder(format) || !HasDateToken(format)) return FormatNumberValue(value, format);
-    return FormatDateValue(value, format);
+    if (HasDigitPlaceholder(format)) return FormatNumberValue(value, format);
+    std::vector<DateToken> tokens = DateTokens(format);
+    return HasDateToken(tokens) ? FormatDateValue(value, tokens) : FormatNumberValue(value, format);
 }
 
 }  // namespace orvex::runtime

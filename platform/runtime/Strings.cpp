@@ -80,6 +80,23 @@ size_t FindFrom(const std::u32string& text, const std::u32string& find, size_t f
     return from > text.size() ? std::u32string::npos : text.find(find, from);
 }
 
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Byte offset of the character `characters` characters after the start (or the end of the text).
+size_t ByteOffset(std::string_view text, size_t characters) {
+    size_t offset = 0;
+    for (; characters > 0 && offset < text.size(); --characters) {
+        char32_t code = 0;
+        size_t length = DecodeOne(text.substr(offset), code);
+        offset += length == 0 ? 1 : length;
+    }
+    return offset;
+}
+
 void RequireNonNegative(int64_t value) {
     if (value < 0) Raise(err::InvalidProcedureCall);
 }
@@ -116,16 +133,18 @@ std::string FromCodePoints(std::u32string_view text) {
     return result;
 }
 
-int64_t Len(std::string_view text) { return static_cast<int64_t>(ToCodePoints(text).size()); }
+int64_t Len(std::string_view text) {
+    int64_t count = 0;
+    for (size_t offset = 0; offset < text.size(); ++count) offset += ByteOffset(text.substr(offset), 1);
+    return count;
+}
 
 std::string Mid(std::string_view text, int64_t start, std::optional<int64_t> length) {
     if (start < 1) Raise(err::InvalidProcedureCall);
     if (length) RequireNonNegative(*length);
-    std::u32string codes = ToCodePoints(text);
-    size_t from = static_cast<size_t>(start - 1);
-    if (from >= codes.size()) return {};
-    size_t count = length ? static_cast<size_t>(*length) : std::u32string::npos;
-    return FromCodePoints(std::u32string_view(codes).substr(from, count));
+    size_t from = ByteOffset(text, static_cast<size_t>(start - 1));
+    std::string_view rest = text.substr(from);
+    return std::string(length ? rest.substr(0, ByteOffset(rest, static_cast<size_t>(*length))) : rest);
 }
 
 std::string Left(std::string_view text, int64_t length) {
@@ -135,9 +154,8 @@ std::string Left(std::string_view text, int64_t length) {
 
 std::string Right(std::string_view text, int64_t length) {
     RequireNonNegative(length);
-    std::u32string codes = ToCodePoints(text);
-    size_t count = std::min(codes.size(), static_cast<size_t>(length));
-    return FromCodePoints(std::u32string_view(codes).substr(codes.size() - count));
+    int64_t total = Len(text);
+    return std::string(text.substr(ByteOffset(text, static_cast<size_t>(std::max<int64_t>(total - length, 0)))));
 }
 
 int64_t InStr(int64_t start, std::string_view text, std::string_view find, VbCompareMethod compare) {
@@ -222,12 +240,24 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string UCase(std::string_view text) {
+    if (IsAscii(text)) {
+        std::string result(text);
+        for (char& c : result)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        return result;
+    }
     std::u32string codes = ToCodePoints(text);
     for (char32_t& code : codes) code = UpperOf(code);
     return FromCodePoints(codes);
 }
 
 std::string LCase(std::string_view text) {
+    if (IsAscii(text)) {
+        std::string result(text);
+        for (char& c : result)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return result;
+    }
     std::u32string codes = ToCodePoints(text);
     for (char32_t& code : codes) code = LowerOf(code);
     return FromCodePoints(codes);
