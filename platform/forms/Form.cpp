@@ -31,6 +31,18 @@ FrameMetrics MetricsOf(int16_t borderStyle) {
 
 constexpr int MenuBarPixels = 19;
 
+// What a maximized window covers: the screen's work area, in twips.
+struct Place {
+    double left, top, width, height;
+};
+
+Place MaximizedPlace() {
+    const ScreenObject& screen = Application::Current().Screen();
+    win32::RECT area = screen.WorkArea();
+    double x = screen.TwipsPerPixelX(), y = screen.TwipsPerPixelY();
+    return {area.left * x, area.top * y, (area.right - area.left) * x, (area.bottom - area.top) * y};
+}
+
 // The shell cascades windows placed by the system 26 pixels apart, over ten places.
 constexpr int CascadePixels = 26;
 constexpr int CascadePlaces = 10;
@@ -132,37 +144,13 @@ void Form::RunHandler(const std::function<void()>& handler) {
     if (handlerDepth_ == 0 && closing_) CompleteUnload();
 }
 
-double Form::Left() const {
-    if (windowState_ == vbMaximized) {
-        return Application::Current().Screen().WorkArea().left * Application::Current().Screen().TwipsPerPixelX();
-    }
-    return normalLeft_;
-}
+double Form::Left() const { return windowState_ == vbMaximized ? MaximizedPlace().left : normalLeft_; }
 
-double Form::Top() const {
-    if (windowState_ == vbMaximized) {
-        return Application::Current().Screen().WorkArea().top * Application::Current().Screen().TwipsPerPixelY();
-    }
-    return normalTop_;
-}
+double Form::Top() const { return windowState_ == vbMaximized ? MaximizedPlace().top : normalTop_; }
 
-double Form::Width() const {
-    if (windowState_ == vbMaximized) {
-        const ScreenObject& screen = Application::Current().Screen();
-        win32::RECT area = screen.WorkArea();
-        return (area.right - area.left) * screen.TwipsPerPixelX();
-    }
-    return normalWidth_;
-}
+double Form::Width() const { return windowState_ == vbMaximized ? MaximizedPlace().width : normalWidth_; }
 
-double Form::Height() const {
-    if (windowState_ == vbMaximized) {
-        const ScreenObject& screen = Application::Current().Screen();
-        win32::RECT area = screen.WorkArea();
-        return (area.bottom - area.top) * screen.TwipsPerPixelY();
-    }
-    return normalHeight_;
-}
+double Form::Height() const { return windowState_ == vbMaximized ? MaximizedPlace().height : normalHeight_; }
 
 void Form::CheckNormal() const {
     if (windowState_ != vbNormal)

@@ -81,14 +81,8 @@ TEST_F(TimerTest, DoEventsInALongTickRunsOtherDueTimersButNeverTheTickingOne) {
 }
 
 TEST_F(TimerTest, IntervalOutsideItsRangeFailsWith380) {
-    for (int32_t interval : {-1, 65536}) {
-        try {
-            form->tmrPoll.Interval(interval);
-            ADD_FAILURE() << interval;
-        } catch (const runtime::Error& error) {
-            EXPECT_EQ(error.Number(), 380);
-        }
-    }
+    for (int32_t interval : {-1, 65536})
+        EXPECT_EQ(ErrorNumberOf([&] { form->tmrPoll.Interval(interval); }), 380) << interval;
     EXPECT_EQ(form->tmrPoll.Interval(), 0);
 }
 

@@ -9,15 +9,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-int ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
-
 class ControlsTest : public FormsTest {
 protected:
     std::vector<std::string> log;

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,19 @@
 #include "platform/forms/TextBox.h"
 #include "platform/forms/Timer.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
 
 namespace orvex::forms::testing {
+
+// The number of the runtime error the action raises; 0 when it raises none.
+inline int ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const runtime::Error& error) {
+        return error.Number();
+    }
+    return 0;
+}
 
 // Each test runs its own Application on a virtual clock, with a scripted person.
 class FormsTest : public ::testing::Test {

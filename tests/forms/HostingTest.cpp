@@ -18,15 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using runtime::Variant;
 
-int ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
-
 // A child control sited on another user control, as a grid inside a composite control.
 class ChildControl : public UserControl {
 public:
