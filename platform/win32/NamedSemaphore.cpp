@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
 namespace orvex::win32 {
@@ -35,7 +34,6 @@ namespace fs = std::filesystem;
 constexpr uint32_t Magic = 0x4D53524F;  // "ORSM"
 constexpr size_t MappedSize = 4096;
 constexpr size_t MaxNameCharacters = 260;
-static_assert(sizeof(NamedSemaphore::Name) > 0);
 
 size_t CharacterCount(const std::string& text) {
     size_t count = 0;
