@@ -41,6 +41,7 @@ void CivilDate(int64_t dayNumber, int& year, int& month, int& day) {
 // Seconds on a straight time line, so that arithmetic does not need to care that a negative serial
 // keeps its time of day as a positive fraction.
 int64_t LinearSeconds(double serial) {
+    if (!(std::fabs(serial) < 1e9)) Raise(err::Overflow);  // far beyond every valid date, or no number
     double days = std::trunc(serial);
     return static_cast<int64_t>(days) * SecondsPerDay + std::llround(std::fabs(serial - days) * SecondsPerDay);
 }
@@ -264,6 +265,7 @@ float Timer() {
 
 OleDate DateAdd(std::string_view interval, double number, const Variant& date) {
     std::string unit = LCase(interval);
+    if (!(std::fabs(number) < 1e12)) Raise(err::InvalidProcedureCall);
     int64_t count = static_cast<int64_t>(std::trunc(number));
     int64_t linear = LinearOf(date);
     int64_t months = unit == "yyyy" ? 12 : unit == "q" ? 3 : unit == "m" ? 1 : 0;
@@ -284,7 +286,6 @@ OleDate DateAdd(std::string_view interval, double number, const Variant& date) {
                       : unit == "s"                             ? 1
                                                                 : 0;
     if (seconds == 0) Raise(err::InvalidProcedureCall);
-    if (std::fabs(static_cast<double>(count) * static_cast<double>(seconds)) > 4e11) Raise(err::InvalidProcedureCall);
     return CheckedDate(linear + count * seconds);
 }
 

@@ -152,6 +152,8 @@ TEST(DateTime, ClockFunctionsAndArithmetic) {
         EXPECT_NEAR(DateAdd(interval, number, jan31).Serial, serial, 1e-9) << interval;
     EXPECT_EQ(ErrorOf([&] { DateAdd("x", 1, jan31); }), 5);
     EXPECT_EQ(ErrorOf([&] { DateAdd("yyyy", 8000, jan31); }), 5);
+    EXPECT_EQ(ErrorOf([&] { DateAdd("s", 1e300, jan31); }), 5);
+    EXPECT_EQ(ErrorOf([] { SplitDate(1e300); }), 6);
 
     Variant a(OleDate{SerialOf(2023, 12, 31, 23, 59, 59)}), b(OleDate{SerialOf(2024, 1, 1, 0, 0, 1)});
     const std::tuple<const char*, int64_t> diffs[] = {
