@@ -213,23 +213,31 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    Wide mantissa;
-    int scale = 0;
-    bool seenPoint = false, seenDigit = false;
+    // 31 significant digits are more than a Decimal keeps, so Fit always drops digits (and rounds)
+    // when later fraction digits were passed over; they only tell whether anything was left.
+    constexpr int keptDigits = 31;
+    u128 mantissa = 0;
+    int scale = 0, significant = 0;
+    bool seenPoint = false, seenDigit = false, sticky = false;
     for (char c : text) {
         if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else if (c >= '0' && c <= '9') {
             seenDigit = true;
-            mantissa.MultiplySmall(10);
-            mantissa = mantissa + Wide(static_cast<u128>(c - '0'));
+            if (significant == keptDigits) {
+                if (!seenPoint) Raise(err::Overflow);
+                sticky = sticky || c != '0';
+                continue;
+            }
+            mantissa = mantissa * 10 + static_cast<u128>(c - '0');
+            if (mantissa != 0) ++significant;
             if (seenPoint) ++scale;
         } else {
             return std::nullopt;
         }
     }
     if (!seenDigit) return std::nullopt;
-    return Fit(mantissa, scale, negative);
+    return Fit(Wide(mantissa), scale, negative, sticky);
 }
 
 double Decimal::ToDouble() const { return std::strtod(ToString().c_str(), nullptr); }
