@@ -1,9 +1,8 @@
 #include "platform/runtime/Conversions.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
@@ -74,12 +73,16 @@ int64_t ToInteger(const Variant& value, int64_t low, int64_t high) {
     return result;
 }
 
-// Text of a binary floating-point number with `digits` significant digits, as the runtime shows it.
+// Text of a binary floating-point number with `digits` significant digits, as the runtime shows it
+// ("1.5E-05"); independent of the process's locale.
 std::string FloatText(double value, int digits) {
     if (value == 0.0) return "0";
     char text[40];
-    std::snprintf(text, sizeof text, "%.*G", digits, value);
-    return text;
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+    std::string result(text, end);
+    for (char& c : result)
+        if (c == 'e') c = 'E';
+    return result;
 }
 
 }  // namespace
@@ -138,8 +141,12 @@ std::optional<Variant> ParseNumericText(std::string_view text) {
         }
         plain += exponent;
     }
-    double value = std::strtod(plain.c_str(), nullptr);
-    if (!std::isfinite(value)) Raise(err::Overflow);
+    if (plain[0] == '+') plain.erase(0, 1);
+    double value = 0.0;
+    if (std::from_chars(plain.data(), plain.data() + plain.size(), value).ec == std::errc::result_out_of_range) {
+        if (plain.find("e-") == std::string::npos) Raise(err::Overflow);
+        value = 0.0;  // too small to tell from zero
+    }
     return Variant(value);
 }
 

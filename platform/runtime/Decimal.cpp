@@ -1,9 +1,9 @@
 #include "platform/runtime/Decimal.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/runtime/Error.h"
 
@@ -187,10 +187,12 @@ Decimal Decimal::FromParts(u128 mantissa, int scale, bool negative) {
 Decimal Decimal::FromDouble(double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 7.9228162514264338e28) Raise(err::Overflow);
     char text[40];
-    std::snprintf(text, sizeof text, "%.14e", value);  // d.dddddddddddddde±x: 15 significant digits
-    std::string_view view(text);
+    // d.dddddddddddddde±x: 15 significant digits
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr;
+    std::string_view view(text, static_cast<size_t>(end - text));
     size_t exponentAt = view.find('e');
-    int exponent = std::atoi(text + exponentAt + 1);
+    int exponent = 0;
+    std::from_chars(text + exponentAt + (text[exponentAt + 1] == '+' ? 2 : 1), end, exponent);
     std::string digits;
     for (char c : view.substr(0, exponentAt))
         if (c >= '0' && c <= '9') digits += c;
@@ -240,7 +242,12 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     return Fit(Wide(mantissa), scale, negative, sticky);
 }
 
-double Decimal::ToDouble() const { return std::strtod(ToString().c_str(), nullptr); }
+double Decimal::ToDouble() const {
+    std::string text = ToString();
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 int64_t Decimal::ToInt64() const {
     Decimal whole = Rounded(0);

@@ -1,6 +1,7 @@
 #include "platform/runtime/Format.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -367,13 +368,16 @@ std::string FormatNumber(const Decimal& value, std::string_view section, bool sh
     if (!format.ExponentMarker.empty()) {
         size_t integerPlaces = std::max<size_t>(Placeholders(format.Integer), 1);
         char text[64];
-        std::snprintf(text, sizeof text, "%.*e", static_cast<int>(integerPlaces - 1 + places), magnitude.ToDouble());
-        std::string_view view(text);
+        char* end = std::to_chars(text, text + sizeof text, magnitude.ToDouble(), std::chars_format::scientific,
+                                  static_cast<int>(integerPlaces - 1 + places)).ptr;
+        std::string_view view(text, static_cast<size_t>(end - text));
         size_t e = view.find('e');
         std::string digits;
         for (char c : view.substr(0, e))
             if (c != '.') digits += c;
-        int power = magnitude.IsZero() ? 0 : std::atoi(text + e + 1) - static_cast<int>(integerPlaces - 1);
+        int written = 0;
+        std::from_chars(text + e + (text[e + 1] == '+' ? 2 : 1), end, written);
+        int power = magnitude.IsZero() ? 0 : written - static_cast<int>(integerPlaces - 1);
         integer = digits.substr(0, integerPlaces);
         integer.erase(0, integer.find_first_not_of('0'));
         fraction = digits.substr(integerPlaces);

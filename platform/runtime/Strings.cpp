@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
+
 #include "platform/runtime/Error.h"
 
 namespace orvex::runtime {

@@ -81,6 +81,8 @@ TEST(Conversions, FloatingCurrencyAndDecimal) {
     EXPECT_DOUBLE_EQ(CDbl(Variant(".5")), 0.5);
     EXPECT_EQ(ErrorOf([] { CDbl(Variant("1E")); }), 13);
     EXPECT_EQ(ErrorOf([] { CDbl(Variant("1E400")); }), 6);
+    EXPECT_DOUBLE_EQ(CDbl(Variant("-1D-400")), 0.0);
+    EXPECT_DOUBLE_EQ(CDbl(Variant("+2.5e+2")), 250.0);
     EXPECT_EQ(ErrorOf([] { CSng(Variant(1e39)); }), 6);
     EXPECT_FLOAT_EQ(CSng(Variant("0.1")), 0.1f);
 
