@@ -133,6 +133,34 @@ TEST_F(LifeTest, QueryUnloadCancelsAClose) {
     EXPECT_THAT(log, ElementsAre("Load", "Activate", "QueryUnload 0", "QueryUnload 1", "QueryUnload 0", "Unload"));
 }
 
+TEST_F(LifeTest, UnloadCancelledInFormUnloadKeepsTheWindowAndItsTimers) {
+    auto form = std::make_shared<LoggingForm>(log);
+    int ticks = 0;
+    form->tmrPoll.Interval(10);
+    form->tmrPoll.OnTimer = [&] { ++ticks; };
+    form->tmrPoll.Enabled(true);
+    form->Show();
+    form->refuseUnload = true;
+
+    EXPECT_FALSE(form->Unload());
+    application.AdvanceTime(10);
+
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(Forms().size(), 1u);
+}
+
+TEST_F(LifeTest, HidingAModalWindowEndsItsShow) {
+    auto form = std::make_shared<LoggingForm>(log);
+    person->Do("hide", "frmTest", [](Application&, Form* window) { window->Hide(); });
+
+    form->Show(vbModal);
+
+    EXPECT_TRUE(form->Loaded());
+    EXPECT_FALSE(form->Visible());
+    EXPECT_THAT(log, ElementsAre("Load", "Activate", "Deactivate"));
+}
+
 TEST_F(LifeTest, CloseAcceptedDuringDoEventsInsideATickTakesEffectWhenTheTickReturns) {
     auto form = std::make_shared<LoggingForm>(log);
     auto state = std::make_unique<int>(0);

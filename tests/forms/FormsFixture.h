@@ -61,9 +61,13 @@ public:
         log_.push_back("QueryUnload " + std::to_string(UnloadMode));
         if (refuseClose) Cancel = -1;
     }
-    void Form_Unload(int16_t&) override { log_.push_back("Unload"); }
+    void Form_Unload(int16_t& Cancel) override {
+        log_.push_back("Unload");
+        if (refuseUnload) Cancel = -1;
+    }
 
     bool refuseClose = false;
+    bool refuseUnload = false;
     CommandButton cmdOK{*this, "cmdOK", "&OK"};
     CommandButton cmdExit{*this, "cmdExit", "E&xit"};
     TextBox txtName{*this, "txtName"};
