@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/MemoryCursor.h"
 #include "platform/runtime/Error.h"
+#include "tests/ado/AdoTesting.h"
 
 namespace orvex::ado {
 namespace {
+
+using ado::testing::ArrayOf;
+using ado::testing::ErrorNumber;
 
 using runtime::Variant;
 
@@ -39,16 +42,7 @@ protected:
     void Release() override { released = true; }
 };
 
-Variant ArrayOf(std::vector<Variant> items) { return Variant(runtime::VariantArray::FromList(std::move(items))); }
 
-int ErrorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
 
 TEST(CommandTest, RunsTextWithArrayValuesOrTheCollection) {
     auto connection = std::make_shared<RecordingConnection>();

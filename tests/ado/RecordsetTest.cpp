@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/MemoryCursor.h"
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Error.h"
+#include "tests/ado/AdoTesting.h"
 
 namespace orvex::ado {
 namespace {
+
+using ado::testing::ErrorNumber;
 
 using runtime::Variant;
 
@@ -19,14 +21,6 @@ RecordsetPtr TwoCustomers() {
     return std::make_shared<Recordset>(std::make_unique<MemoryCursor>(std::move(fields), std::move(rows)));
 }
 
-int ErrorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
 
 TEST(RecordsetTest, WalksRecordsAndReadsFieldsByPositionAndName) {
     RecordsetPtr rs = TwoCustomers();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "tests/ado/AdoTesting.h"
 #include "platform/suite/DatabaseQuery.h"
 #include "platform/suite/SQLiteConnection.h"
 #include "tests/suite/DatabaseFolder.h"
@@ -12,18 +12,12 @@
 namespace orvex::suite {
 namespace {
 
+using ado::testing::ArrayOf;
+using ado::testing::ErrorNumber;
+
 using runtime::Variant;
 
-Variant ArrayOf(std::vector<Variant> items) { return Variant(runtime::VariantArray::FromList(std::move(items))); }
 
-int32_t ErrorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
 
 class DatabaseQueryTest : public ::testing::Test {
 protected:

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 
 #include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "tests/ado/AdoTesting.h"
 #include "platform/suite/SQLiteConnection.h"
 #include "tests/suite/DatabaseFolder.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace orvex::suite {
 namespace {
+
+using ado::testing::ErrorNumber;
 
 using ado::adErr::ParameterCount;
 using ado::adErr::ProviderFailed;
@@ -32,15 +34,6 @@ std::shared_ptr<SQLiteConnection> Open() {
     return std::make_shared<SQLiteConnection>(testing::MakeDatabase({{"QZTDTA", Library}}));
 }
 
-int32_t ErrorNumber(const std::function<void()>& action, std::string* text = nullptr) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        if (text) *text = error.Description();
-        return error.Number();
-    }
-    return 0;
-}
 
 TEST(SQLiteConnectionTest, DeclaredTypesGiveDataTypesPrecisionAndScale) {
     auto connection = Open();
