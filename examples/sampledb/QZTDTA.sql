@@ -4,7 +4,8 @@
 
 -- Customers. CRTDTE is a YYYYMMDD date, LSTUDT an MMDDYYYY date (its name ends in UDT); OPNTM is an
 -- hhmm time, CLSTIM an hhmmss time; CUSZIP and SHPZP are nine-digit ZIP codes; CUSPHN a telephone
--- number of ten digits; CRDLMT an amount of money; "Order Date" a field whose name holds a blank.
+-- number of ten digits; CRDLMT an amount of money; "Order Date" a field whose name holds a blank
+-- and is given with its double quotes, as the IBM i gives such names (written """Order Date""" in SQL).
 CREATE TABLE CUSTMAST (
     CUSNO        DECIMAL(7, 0) NOT NULL PRIMARY KEY,
     CUSNAM       CHAR(30)      NOT NULL,
@@ -20,7 +21,7 @@ CREATE TABLE CUSTMAST (
     CLSTIM       DECIMAL(6, 0),
     CRDLMT       DECIMAL(11, 2),
     DSCPCT       DOUBLE,
-    "Order Date" DECIMAL(8, 0),
+    """Order Date""" DECIMAL(8, 0),
     NOTES        VARCHAR(200)
 );
 
