@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/flexgrid/FlexGrid.h"
+#include "platform/flexgrid/FlexGridControl.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/ClassRegistry.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ScriptedDriver.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace orvex::flexgrid {
+namespace {
+
+int32_t ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const runtime::Error& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+TEST(FlexGridLayout, PositionsAndClientAreaInTwips) {
+    FlexGrid grid;  // 4800 x 3600 with a border: rows of 240, columns of 960
+    grid.Row(2);
+    grid.Col(3);
+    EXPECT_EQ(grid.CellLeft(), 3 * 960);
+    EXPECT_EQ(grid.CellTop(), 2 * 240);
+    EXPECT_EQ(grid.CellWidth(), 960);
+    EXPECT_EQ(grid.CellHeight(), 240);
+    EXPECT_EQ(grid.ClientWidth(), 4800 - 60 - 240);   // border and vertical scroll bar
+    EXPECT_EQ(grid.ClientHeight(), 3600 - 60 - 240);  // border and horizontal scroll bar
+    grid.ScrollBars(flexScrollBarNone);
+    EXPECT_EQ(grid.ClientWidth(), 4740);
+    grid.ColHidden(1, true);
+    EXPECT_EQ(grid.ColPos(2), 960);
+    EXPECT_EQ(*grid.Cell(flexcpLeft, 1, 2).Get<int32_t>(), 960);
+}
+
+TEST(FlexGridLayout, MouseRowAndColForPoints) {
+    FlexGrid grid;
+    const struct {
+        float x, y;
+        int32_t row, col;
+    } cases[] = {
+        {40, 40, 0, 0},       {30 + 960 + 1, 30 + 240 + 1, 1, 1}, {10, 10, -1, -1},
+        {4400, 100, 0, 4},    {100, 3500, -1, -1},                {30 + 959, 30 + 239, 0, 0},
+    };
+    for (const auto& c : cases) {
+        grid.UserMouseMove(c.x, c.y);
+        EXPECT_EQ(grid.MouseRow(), c.row) << c.x << "," << c.y;
+        EXPECT_EQ(grid.MouseCol(), c.col) << c.x << "," << c.y;
+    }
+}
+
+TEST(FlexGridLayout, ShowCellScrollsAndPositionsFollow) {
+    FlexGrid grid;
+    grid.ShowCell(40, 8);
+    EXPECT_GT(grid.TopRow(), 1);
+    EXPECT_GE(grid.RowPos(40), 240);
+    EXPECT_LE(grid.RowPos(40) + 240, grid.ClientHeight());
+    EXPECT_LE(grid.ColPos(8) + 960, grid.ClientWidth());
+    EXPECT_EQ(grid.RowPos(0), 0);  // fixed rows do not scroll
+    EXPECT_LT(grid.RowPos(1), 0);  // scrolled out above
+    grid.ShowCell(1, 1);
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
+TEST(FlexGridLayout, AutoSizeWidthsAndHeights) {
+    FlexGrid grid;
+    grid.TextMatrix(1, 1, "abcd");                       // 4 x 82.5 = 330
+    grid.TextMatrix(2, 2, "ab");                         // 165
+    grid.SetCell(flexcpFontBold, 3, 3, true);
+    grid.TextMatrix(3, 3, "abcd");                       // bold: 363
+    grid.AutoSize(1, 3);
+    EXPECT_EQ(grid.ColWidth(1), 390);                    // plus two pixels each side
+    EXPECT_EQ(grid.ColWidth(2), 225);
+    EXPECT_EQ(grid.ColWidth(3), 423);
+    grid.AutoSize(1, 3, true, 15);
+    EXPECT_EQ(grid.ColWidth(2), 438);                    // equal widths, extra space
+
+    grid.AutoSizeMode(flexAutoSizeRowHeight);
+    grid.WordWrap(true);
+    grid.ColWidth(1, 960);
+    grid.TextMatrix(1, 1, "aaaa bbbb cccc");             // two lines at 900 twips
+    grid.AutoSize(1, {}, false, 30);
+    EXPECT_EQ(grid.RowHeight(1), 2 * 210 + 30 + 30);
+    EXPECT_EQ(grid.RowHeight(2), 210 + 30 + 30);
+    grid.WordWrap(false);
+    grid.AutoSize(1);
+    EXPECT_EQ(grid.RowHeight(1), 240);
+}
+
+TEST(FlexGridFile, SaveAndLoadRoundTripForEverySetting) {
+    const auto file = (orvex::testing::TestEnvironment::Scratch() / "grid.txt").string();
+    const struct {
+        SaveLoadSettings what;
+        bool fixedCells;
+        bool texts, formats, fixedText;
+    } cases[] = {
+        {flexFileAll, true, true, true, true},     {flexFileAll, false, true, true, false},
+        {flexFileData, true, true, false, true},   {flexFileData, false, true, false, false},
+        {flexFileFormat, true, false, true, false}, {flexFileFormat, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        FlexGrid source;
+        source.Rows(4);
+        source.Cols(3);
+        source.TextMatrix(0, 1, "Head");
+        source.TextMatrix(2, 1, "tab\there\nline \\ end");
+        source.SetCell(flexcpBackColor, 2, 2, 0xFF);
+        source.SetCell(flexcpFontBold, 2, 2, true);
+        source.ColWidth(2, 1234);
+        source.ColKey(1, "KEY");
+        source.RowHeight(3, 500);
+        source.SaveGrid(file, c.what, c.fixedCells);
+
+        FlexGrid target;
+        target.TextMatrix(0, 1, "old head");
+        target.LoadGrid(file, c.what, c.fixedCells);
+        EXPECT_EQ(target.Rows(), 4);
+        EXPECT_EQ(target.Cols(), 3);
+        EXPECT_EQ(target.TextMatrix(2, 1), c.texts ? "tab\there\nline \\ end" : "") << c.what;
+        EXPECT_EQ(target.TextMatrix(0, 1), c.fixedText ? "Head" : "old head") << c.what << c.fixedCells;
+        EXPECT_EQ(*target.Cell(flexcpBackColor, 2, 2).Get<int32_t>(), c.formats ? 0xFF : 0) << c.what;
+        EXPECT_EQ(*target.Cell(flexcpFontBold, 2, 2).Get<bool>(), c.formats) << c.what;
+        EXPECT_EQ(target.ColWidth(2), c.formats ? 1234 : 960) << c.what;
+        EXPECT_EQ(target.ColKey(1), c.formats ? "KEY" : "") << c.what;
+        EXPECT_EQ(target.RowHeight(3), c.formats ? 500 : 240) << c.what;
+    }
+}
+
+TEST(FlexGridFile, RefusesMissingAndForeignFilesAndBadSettings) {
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    std::ofstream((folder / "foreign.txt").string()) << "not a grid\n";
+    FlexGrid grid;
+    grid.TextMatrix(1, 1, "kept");
+    EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "missing.txt").string(), flexFileAll); }), 53);
+    EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "foreign.txt").string(), flexFileAll); }), 321);
+    EXPECT_EQ(ErrorOf([&] { grid.SaveGrid((folder / "x.txt").string(), 3); }), 380);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "kept");
+}
+
+TEST(FlexGridDispatch, MembersByNumber) {
+    FlexGrid grid;
+    grid.Property(84, runtime::Variant(int16_t{0}));
+    grid.Property(191, 0);
+    grid.Property(5, true);
+    EXPECT_EQ(grid.GridLineWidth(), 0);
+    EXPECT_EQ(grid.BackColorFrozen(), 0);
+    EXPECT_TRUE(grid.FontStrikethru());
+    EXPECT_EQ(*grid.Property(7).Get<int32_t>(), 50);
+    EXPECT_EQ(ErrorOf([&] { grid.Property(-515, 1); }), 383);
+    EXPECT_EQ(ErrorOf([&] { (void)grid.Property(9999); }), 438);
+}
+
+class FlexGridHosting : public ::testing::Test {
+protected:
+    std::shared_ptr<runtime::VirtualClock> clock = std::make_shared<runtime::VirtualClock>();
+    runtime::ScopedClock scopedClock{clock};
+    std::shared_ptr<forms::ScriptedDriver> person = std::make_shared<forms::ScriptedDriver>();
+    forms::Application application{person};
+};
+
+TEST_F(FlexGridHosting, CreatedByClassNameAndPlacedOnAForm) {
+    for (const char* name : {"VSFlexGrid.VSFlexGridADO", "VSFlex7Ctl.VSFlexGrid", "vsflexgrid.vsflexgridado"}) {
+        EXPECT_TRUE(std::dynamic_pointer_cast<FlexGrid>(forms::CreateObject(name))) << name;
+    }
+    auto form = std::make_shared<forms::Form>("frmHost");
+    auto control = std::dynamic_pointer_cast<FlexGridControl>(forms::CreateControl("VSFlex7Ctl.VSFlexGrid", *form, "grd"));
+    ASSERT_TRUE(control);
+    FlexGrid& grid = *control->Grid();
+    grid.Move(0, 0, 2000, 1000);
+    EXPECT_EQ(control->Width(), 2000);
+    EXPECT_EQ(grid.Height(), 1000);
+    EXPECT_EQ(ErrorOf([&] { grid.SetFocus(); }), 5);  // the form is not shown
+    form->Show();
+    grid.SetFocus();
+    EXPECT_TRUE(grid.HasFocus());
+    grid.Visible(false);
+    EXPECT_EQ(ErrorOf([&] { grid.SetFocus(); }), 5);
+    grid.Refresh();
+    EXPECT_EQ(control->Repaints(), 1);
+    form->Unload();
+}
+
+TEST(FlexGridStandalone, FocusFollowsItsOwnState) {
+    FlexGrid grid;
+    grid.SetFocus();
+    EXPECT_TRUE(grid.HasFocus());
+    grid.Enabled(false);
+    EXPECT_FALSE(grid.HasFocus());
+    EXPECT_EQ(ErrorOf([&] { grid.SetFocus(); }), 5);
+}
+
+}  // namespace
+}  // namespace orvex::flexgrid
