@@ -1,7 +1,5 @@
 #include "platform/ado/Parameters.h"
 
-#include <algorithm>
-
 #include "platform/ado/CollectionLookup.h"
 
 namespace orvex::ado {
@@ -17,11 +15,6 @@ const ParameterPtr& Parameters::Item(const runtime::Variant& index) const { retu
 void Parameters::Append(ParameterPtr parameter) {
     if (!parameter) RaiseAdo(adErr::InvalidArgument, Source);
     items_.push_back(std::move(parameter));
-}
-
-void Parameters::Delete(const runtime::Variant& index) {
-    const ParameterPtr& item = Item(index);
-    items_.erase(std::find(items_.begin(), items_.end(), item));
 }
 
 std::vector<runtime::Variant> Parameters::ValuesOf(const runtime::Variant& argument) {

@@ -19,7 +19,6 @@ public:
     const ParameterPtr& Item(const runtime::Variant& index) const;
     // Error 3001 for nothing.
     void Append(ParameterPtr parameter);
-    void Delete(const runtime::Variant& index);
     void Clear() { items_.clear(); }
 
     // The values of a parameter argument: the elements of an array in order, nothing for a missing,

@@ -92,6 +92,7 @@ fs::path SQLiteConnection::DefaultFolder() {
 
 std::shared_ptr<SQLiteConnection> SQLiteConnection::OpenDefault() {
     thread_local std::map<fs::path, std::weak_ptr<SQLiteConnection>> open;
+    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
     const fs::path folder = DefaultFolder();
     std::shared_ptr<SQLiteConnection> connection = open[folder].lock();
     if (!connection || connection->State() != ado::adStateOpen) {
