@@ -264,7 +264,12 @@ bool frmMain::AllAppsDead() {
         result = false;
         if (PreviouslyRunningApps_ && !PreviouslyRunningApps_->Exists(App)) {
             Log("Running program:  " + App);
-            PreviouslyRunningApps_->Add(App, App);
+            // A close request handled while that line was shown runs this check too and may have
+            // recorded the program already (457): from here on a step that fails is skipped.
+            try {
+                PreviouslyRunningApps_->Add(App, App);
+            } catch (const Error&) {
+            }
         }
         AddStatus({}, ".", true);
     }

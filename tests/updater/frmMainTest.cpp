@@ -98,6 +98,12 @@ protected:
         return Lines(at, log.end());
     }
 
+    // Windows still loaded close while their Application lives, as a program's windows do.
+    ~UpdateWindow() override {
+        const auto loaded = application.Forms();
+        for (const auto& window : loaded) window->Unload();
+    }
+
     void Start() {
         form = std::make_shared<frmMain>();
         form->Show();
@@ -401,6 +407,23 @@ TEST_F(UpdateWindow, TheCloseCheckRefusesWhileProgramsRunUntilTheUpdateIsDone) {
     EXPECT_TRUE(form->Close(forms::vbFormControlMenu));
     EXPECT_FALSE(form->Loaded());
     EXPECT_EQ(person->MessageBoxes().size(), 2u);
+}
+
+TEST_F(UpdateWindow, ACloseCheckInTheMiddleOfAPollRecordsTheProgramOnce) {
+    WriteAppList({"C:\\Apps\\Example.exe"});
+    Start();
+    RunningProgram example("C:AppsExample.exe");
+    person->Close("frmMain").When(
+        [this] { return form->txtStatus.Text().ends_with("Running program:  C:\\Apps\\Example.exe"); });
+    Ticks(2);
+    EXPECT_EQ(person->PendingActions(), 0u);
+    EXPECT_EQ(person->MessageBoxes().size(), 1u);
+    EXPECT_EQ(form->PreviouslyRunningApps(), Lines{"C:\\Apps\\Example.exe"});
+    EXPECT_EQ(LogFrom("Semaphore found for:  C:\\Apps\\Example.exe"),
+              (Lines{"Semaphore found for:  C:\\Apps\\Example.exe", "Running program:  C:\\Apps\\Example.exe",
+                     "Semaphore found for:  C:\\Apps\\Example.exe", "Running program:  C:\\Apps\\Example.exe",
+                     "Semaphore found for:  C:\\Apps\\Example.exe"}));
+    EXPECT_TRUE(form->tmrSemaphores.Enabled()) << "polling goes on";
 }
 
 TEST_F(UpdateWindow, WithoutAnAppListACloseIsAccepted) {
