@@ -17,6 +17,10 @@
 #include "platform/suite/PrintOutput.h"
 #include "tests/support/TestEnvironment.h"
 
+// Fontconfig, which cairo uses for text, keeps a configuration for the life of the process that the
+// leak checker of the sanitizer build would report; it is allocated once, not per print.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace orvex::suite {
 namespace {
 
