@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/flexgrid/ComboList.h"
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/flexgrid/GridDispatch.h"
 #include "platform/flexgrid/GridFile.h"
@@ -276,8 +277,10 @@ std::string FlexGrid::DisplayText(int32_t row, int32_t col) const {
     if (!cell || cell->Text.empty()) return {};
     const ColRecord& column = cols_[static_cast<size_t>(col)];
     if (row < fixedRows_) return cell->Text;
-    if (!column.ComboList.empty()) {
-        if (auto shown = ComboItemText(column.ComboList, cell->Text)) return *shown;
+    if (!column.ComboList.empty() && column.ComboList.front() == '#') {  // a keyed list shows the key's text
+        for (const auto& item : ComboList::Parse(column.ComboList)) {
+            if (item.HasKey && item.Key == cell->Text) return item.Text;
+        }
     }
     return cell->Text;
 }
@@ -2251,6 +2254,41 @@ suite::PrintableCellStyle FlexGrid::PrintCellStyle(int32_t row, int32_t col) con
     }
     print.Alignment = alignment / 3;  // left 0-2, centre 3-5, right 6-8
     return print;
+}
+
+}  // namespace orvex::flexgrid
+
+// ---- the combo-list builder ---------------------------------------------------------------------
+
+namespace orvex::flexgrid {
+
+std::string FlexGrid::BuildComboList(ado::Recordset& recordset, std::string_view fieldList, std::string_view keyField) {
+    std::vector<ado::FieldPtr> shown;
+    for (const std::string& name : runtime::Split(fieldList, ",")) {
+        const std::string trimmed = runtime::Trim(name);
+        if (trimmed == "*") {
+            for (const auto& field : recordset.Fields()) shown.push_back(field);
+        } else if (!trimmed.empty()) {
+            shown.push_back(recordset.Fields().Item(std::string_view(trimmed)));
+        }
+    }
+    const std::string keyName = runtime::Trim(keyField);
+    const ado::FieldPtr key = keyName.empty() ? nullptr : recordset.Fields().Item(std::string_view(keyName));
+    auto text = [](const ado::FieldPtr& field) {
+        const Variant value = field->Value();
+        return ComboList::Escape(value.IsNull() ? std::string() : runtime::CStr(value));
+    };
+    std::vector<ComboList::Item> items;
+    for (; !recordset.Eof(); recordset.MoveNext()) {
+        ComboList::Item item;
+        for (size_t i = 0; i < shown.size(); ++i) item.Text += (i > 0 ? "\t" : "") + text(shown[i]);
+        if (key) {
+            item.HasKey = true;
+            item.Key = text(key);
+        }
+        items.push_back(std::move(item));
+    }
+    return ComboList::Build(items);
 }
 
 }  // namespace orvex::flexgrid

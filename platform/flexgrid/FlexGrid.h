@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ado/Recordset.h"
 #include "platform/flexgrid/CellStyleTable.h"
 #include "platform/flexgrid/FlexGridError.h"
 #include "platform/flexgrid/FlexGridEvents.h"
@@ -428,6 +429,10 @@ public:
     Border CellBorderAt(int32_t row, int32_t col) const;
     // Starts a drag of the selection: OLEStartDrag, OLESetCustomDataObject, OLECompleteDrag.
     void OLEDrag();
+    // The drop-down list text (ComboList.h) of the recordset's records from the current one to the
+    // end: each item shows the fields named in fieldList (comma-separated; "*" for all) and, with a
+    // key field, carries that field's value as its key. Separators inside values are escaped.
+    std::string BuildComboList(ado::Recordset& recordset, std::string_view fieldList, std::string_view keyField = {});
     // Writes or reads the grid in its own file format (GridFile.h).
     void SaveGrid(const std::string& fileName, int32_t saveWhat, bool fixedCells = false);
     void LoadGrid(const std::string& fileName, int32_t loadWhat, bool fixedCells = false);

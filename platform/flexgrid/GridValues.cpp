@@ -40,21 +40,4 @@ runtime::Variant CellVariant(std::string_view text) {
     return runtime::Variant(text);
 }
 
-std::optional<std::string> ComboItemText(std::string_view list, std::string_view key) {
-    size_t pos = 0;
-    while (pos <= list.size()) {
-        size_t end = list.find('|', pos);
-        if (end == std::string_view::npos) end = list.size();
-        std::string_view item = list.substr(pos, end - pos);
-        if (!item.empty() && item.front() == '#') {
-            const size_t semicolon = item.find(';');
-            if (semicolon != std::string_view::npos && item.substr(1, semicolon - 1) == key) {
-                return std::string(item.substr(semicolon + 1));
-            }
-        }
-        pos = end + 1;
-    }
-    return std::nullopt;
-}
-
 }  // namespace orvex::flexgrid

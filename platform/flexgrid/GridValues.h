@@ -14,8 +14,5 @@ namespace orvex::flexgrid {
 double CellNumber(std::string_view text);
 // The text as a Double when CellNumber reads it as numeric text, otherwise the text itself.
 runtime::Variant CellVariant(std::string_view text);
-// The shown text of a key in a keyed combo list ("#1;One|#2;Two" shows "Two" for "2"); nullopt
-// when the list has no such key.
-std::optional<std::string> ComboItemText(std::string_view list, std::string_view key);
 
 }  // namespace orvex::flexgrid
