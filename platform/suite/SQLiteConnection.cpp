@@ -109,7 +109,7 @@ std::unique_ptr<ado::Cursor> SQLiteConnection::Open(const std::string& sql,
     sqlite3_stmt* prepared = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &prepared, &tail) != SQLITE_OK) {
-        Fail(sqlite3_errmsg(database));
+        Fail(Explained(sqlite3_errmsg(database)));
     }
     if (!prepared) Fail("The SQL text holds no statement.");
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
@@ -136,6 +136,20 @@ std::unique_ptr<ado::Cursor> SQLiteConnection::Open(const std::string& sql,
     auto cursor = std::make_unique<SQLiteCursor>(database_, statement.release());
     recordsAffected = reads ? -1 : sqlite3_changes(database);
     return cursor;
+}
+
+std::string SQLiteConnection::Explained(const std::string& message) const {
+    // "no such table: QZTMIS.ITEMS" where QZTMIS has no library file says so.
+    static constexpr std::string_view NoSuchTable = "no such table: ";
+    if (!message.starts_with(NoSuchTable)) return message;
+    const std::string table = message.substr(NoSuchTable.size());
+    const size_t dot = table.find('.');
+    if (dot == std::string::npos) return message;
+    const std::string library = table.substr(0, dot);
+    const bool attached = std::any_of(libraries_.begin(), libraries_.end(),
+                                      [&](const std::string& name) { return ado::SameName(name, library); });
+    if (attached) return message;
+    return message + " (the folder \"" + folder_.string() + "\" has no library file " + library + ".db)";
 }
 
 std::unique_ptr<ado::Cursor> SQLiteConnection::RunStatement(const std::string& sql, const std::vector<Variant>& values,

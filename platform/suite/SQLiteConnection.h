@@ -54,6 +54,8 @@ private:
     std::unique_ptr<ado::Cursor> Open(const std::string& sql, const std::function<void(sqlite3_stmt*)>& bind,
                                       int32_t& recordsAffected, bool readOnly);
     Procedure FindProcedure(const std::string& name);
+    // The database's message, with the missing library file named where a library has none.
+    std::string Explained(const std::string& message) const;
 
     std::filesystem::path folder_;
     std::vector<std::string> libraries_;

@@ -133,7 +133,8 @@ TEST(SQLiteConnectionTest, BadInputRaisesTheDatabaseMessageAndWritesNothing) {
     };
     const Case cases[] = {
         {"SELEC * FROM QZTDTA.T", {}, ProviderFailed, "syntax error"},
-        {"SELECT * FROM QZTMIS.T", {}, ProviderFailed, "no such table: QZTMIS.T"},
+        {"SELECT * FROM QZTMIS.T", {}, ProviderFailed, "no such table: QZTMIS.T (the folder"},
+        {"SELECT * FROM QZTDTA.NOPE", {}, ProviderFailed, "no such table: QZTDTA.NOPE"},
         {"SELECT * FROM QZTDTA.T WHERE N = ?", {}, ParameterCount, "1 parameter marker"},
         {"SELECT * FROM QZTDTA.T", {Variant(int32_t{1})}, ParameterCount, "0 parameter marker"},
         {"INSERT INTO QZTDTA.W VALUES (1, 1); INSERT INTO QZTDTA.W VALUES (2, 2)", {}, ProviderFailed,
