@@ -3,6 +3,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/updater/TestFiles.h"
 #include "updater/clsSemaphore.h"
 
 #include <gtest/gtest.h>
@@ -23,25 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvex::testing::TestEnvironment;
-using Lines = std::vector<std::string>;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Lines SplitLines(const std::string& text, const std::string& lineEnd) {
-    Lines lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(lineEnd, start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + lineEnd.size();
-    }
-    return lines;
-}
+using namespace testfiles;
 
 bool Contains(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -8,6 +8,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/updater/TestFiles.h"
 #include "updater/clsSemaphore.h"
 #include "updater/modFolderFunctions.h"
 
@@ -22,34 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvex::testing::TestEnvironment;
-using Lines = std::vector<std::string>;
+using namespace testfiles;
 
 const std::string RunOnceKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// Lines of a CR LF text file.
-Lines ReadLines(const fs::path& file) {
-    Lines lines;
-    std::string text = Contents(file);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // A suite program that counts as running while this object lives.
 class RunningProgram {
@@ -90,7 +66,7 @@ protected:
         for (const std::string& line : lines) text += line + "\r\n";
         Write(MakerFile("UpdateWardenFilelist.ini"), text);
     }
-    Lines Log() const { return ReadLines(MakerFile("Temp\\UpdateWardenLog.txt")); }
+    Lines Log() const { return SplitLines(Contents(MakerFile("Temp\\UpdateWardenLog.txt"))); }
     // The log from the line `first` on.
     Lines LogFrom(const std::string& first) const {
         Lines log = Log();

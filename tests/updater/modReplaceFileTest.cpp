@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileFaults.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/updater/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -13,15 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvex::testing::TestEnvironment;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+using namespace testfiles;
 
 TEST(ReplaceFile, PutsTheNewFileInPlaceWhileTheOldOneStaysReadable) {
     const fs::path folder = TestEnvironment::Scratch();
