@@ -74,6 +74,8 @@ public:
     void RunModal(Form& form);
     bool BlockedByModal(const Form& form) const;
     int NextDefaultPlacement() { return defaultPlacements_++; }
+    // A timer that is switched on starts its interval now; the Application knows every timer that was
+    // ever scheduled until the timer goes.
     void ScheduleTimer(Timer& timer);
     void RemoveTimer(Timer& timer);
 

@@ -29,13 +29,9 @@ void Timer::Enabled(bool enabled) {
 }
 
 void Timer::Reschedule() {
+    if (!Running()) return;
     if (application_ == nullptr) application_ = Application::CurrentOrNull();
-    if (application_ == nullptr) return;
-    if (Running()) {
-        application_->ScheduleTimer(*this);
-    } else {
-        application_->RemoveTimer(*this);
-    }
+    if (application_ != nullptr) application_->ScheduleTimer(*this);
 }
 
 void Timer::Fire() {
