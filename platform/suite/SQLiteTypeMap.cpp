@@ -80,10 +80,9 @@ FieldInfo Text(std::string name, DataTypeEnum type, int32_t size) {
     return Describe(std::move(name), type, NotApplicable, NotApplicable, size);
 }
 
-std::string_view ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string_view();
+std::string_view TextOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
 
 Variant WholeNumber(int64_t value, bool small) {
@@ -109,19 +108,19 @@ std::optional<runtime::Decimal> ScaledDecimal(double value, int scale) {
     return runtime::Decimal::FromParts(static_cast<unsigned __int128>(std::fabs(whole)), scale, whole < 0);
 }
 
-Variant ExactDecimal(sqlite3_stmt* statement, int column, int scale) {
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER: return Variant(runtime::Decimal(sqlite3_column_int64(statement, column)));
+Variant ExactDecimal(sqlite3_value* stored, int storage, int scale) {
+    switch (storage) {
+        case SQLITE_INTEGER: return Variant(runtime::Decimal(sqlite3_value_int64(stored)));
         case SQLITE_FLOAT: {
-            const double value = sqlite3_column_double(statement, column);
+            const double value = sqlite3_value_double(stored);
             if (auto exact = ScaledDecimal(value, scale)) return Variant(*exact);
             // Otherwise the 15 significant digits SQLite renders, which are the digits that were stored
             // for any decimal of up to 15 digits.
-            if (auto parsed = runtime::Decimal::Parse(ColumnText(statement, column))) return Variant(*parsed);
+            if (auto parsed = runtime::Decimal::Parse(TextOf(stored))) return Variant(*parsed);
             return Variant(runtime::Decimal::FromDouble(value));
         }
         default: {
-            const std::string_view text = ColumnText(statement, column);
+            const std::string_view text = TextOf(stored);
             if (auto parsed = runtime::Decimal::Parse(Trim(text))) return Variant(*parsed);
             return Variant(text);
         }
@@ -188,16 +187,16 @@ std::optional<double> ParseIsoDate(std::string_view text, DataTypeEnum type) {
     return serial + seconds / 86400.0;
 }
 
-Variant DateValue(sqlite3_stmt* statement, int column, DataTypeEnum type) {
-    const std::string_view text = ColumnText(statement, column);
+Variant DateValue(sqlite3_value* stored, DataTypeEnum type) {
+    const std::string_view text = TextOf(stored);
     if (auto serial = ParseIsoDate(text, type)) return Variant(runtime::OleDate{*serial});
     return Variant(text);
 }
 
 // Text of a CHAR(n) field: blanks added up to n characters, as fixed-length fields are given. The
 // characters are counted as the UTF-8 bytes that begin one.
-Variant FixedText(sqlite3_stmt* statement, int column, int32_t size) {
-    std::string text(ColumnText(statement, column));
+Variant FixedText(sqlite3_value* stored, int32_t size) {
+    std::string text(TextOf(stored));
     const auto length = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
     if (length < size) text.append(static_cast<size_t>(size - length), ' ');
     return Variant(std::move(text));
@@ -286,40 +285,37 @@ FieldInfo SQLiteTypeMap::FromStorageClass(std::string name, int storageClass) {
 }
 
 Variant SQLiteTypeMap::Read(sqlite3_stmt* statement, int column, const FieldInfo& field) {
-    const int storage = sqlite3_column_type(statement, column);
+    sqlite3_value* stored = sqlite3_column_value(statement, column);
+    const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL) return Variant::Null();
     switch (field.Type) {
         case ado::adNumeric:
         case ado::adDecimal:
-        case ado::adBigInt: return ExactDecimal(statement, column, field.NumericScale);
+        case ado::adBigInt: return ExactDecimal(stored, storage, field.NumericScale);
         case ado::adInteger:
         case ado::adSmallInt:
-            if (storage == SQLITE_INTEGER) {
-                return WholeNumber(sqlite3_column_int64(statement, column), field.Type == ado::adSmallInt);
-            }
-            if (storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(statement, column));
+            if (storage == SQLITE_INTEGER) return WholeNumber(sqlite3_value_int64(stored), field.Type == ado::adSmallInt);
+            if (storage == SQLITE_FLOAT) return Variant(sqlite3_value_double(stored));
             break;
         case ado::adDouble:
         case ado::adSingle:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                return Variant(sqlite3_column_double(statement, column));
-            }
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_value_double(stored));
             break;
         case ado::adBoolean:
-            if (storage == SQLITE_INTEGER) return Variant(sqlite3_column_int64(statement, column) != 0);
+            if (storage == SQLITE_INTEGER) return Variant(sqlite3_value_int64(stored) != 0);
             break;
         case ado::adChar:
-        case ado::adWChar: return FixedText(statement, column, field.DefinedSize);
+        case ado::adWChar: return FixedText(stored, field.DefinedSize);
         case ado::adDBDate:
         case ado::adDBTime:
-        case ado::adDBTimeStamp: return DateValue(statement, column, field.Type);
+        case ado::adDBTimeStamp: return DateValue(stored, field.Type);
         default: break;
     }
     if (storage == SQLITE_BLOB) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return Variant(std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+        return Variant(std::string(bytes, static_cast<size_t>(sqlite3_value_bytes(stored))));
     }
-    return Variant(ColumnText(statement, column));
+    return Variant(TextOf(stored));
 }
 
 void SQLiteTypeMap::BindAll(sqlite3_stmt* statement, const std::vector<Variant>& values) {
