@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/flexgrid/FlexGrid.h"
+#include "datagrid/DataGrid.h"
+#include "platform/flexgrid/FlexGridControl.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/ClassRegistry.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/forms/Settings.h"
@@ -22,7 +22,7 @@ public:
           person(std::make_shared<forms::ScriptedDriver>()),
           application(person),
           form(std::make_shared<forms::Form>("frmHost")) {
-        forms::RegisterClass("VSFlexGrid.VSFlexGridADO", [] { return std::make_shared<flexgrid::FlexGrid>(); });
+        flexgrid::RegisterFlexGridClasses();
     }
 
     // Stores one colour of the user's scheme.
@@ -35,6 +35,11 @@ public:
         } catch (const runtime::Error&) {
             // nothing stored yet
         }
+    }
+
+    // A new DataGrid on the host form.
+    std::shared_ptr<DataGrid> PlaceDataGrid(const std::string& name = "DataGrid1") {
+        return std::make_shared<DataGrid>(*form, name);
     }
 
 private:

@@ -1,0 +1,325 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datagrid/DataGridEnums.h"
+#include "datagrid/__DataGrid.h"
+#include "datagrid/modules/clsGridRowResizer.h"
+#include "platform/flexgrid/FlexGrid.h"
+#include "platform/flexgrid/FlexGridControl.h"
+#include "platform/flexgrid/FlexNode.h"
+#include "platform/forms/UserControl.h"
+#include "platform/runtime/Collection.h"
+#include "platform/runtime/StdFont.h"
+#include "platform/runtime/StdPicture.h"
+#include "platform/runtime/Variant.h"
+
+namespace orvex::datagrid {
+
+// The suite's standard grid for database screens: a control that a host places on its forms, wrapping
+// one child grid that always fills the control's area. It colours rows by outline level from the user's
+// colour scheme, marks protected and dead cells by colour and refuses editing there, and passes its
+// properties through to the grid, signalling the changes the host stores with its form.
+//
+// Failures reach the caller as runtime::Error with the grid's or the runtime's number and text; what a
+// method did before the failure stays done.
+class DataGrid : public forms::UserControl {
+public:
+    // The class name hosts create the control by.
+    static constexpr const char* ClassName = "ORVEXDataGrid.DataGrid";
+    // The size of a newly placed control, in twips.
+    static constexpr int32_t InitialWidth = 4800;
+    static constexpr int32_t InitialHeight = 3600;
+
+    // Places a new control on a container (a host form). The life cycle runs as the hosting layer
+    // drives it: Initialize at once, then InitProperties or ReadProperties. A failing Initialize (a
+    // stored colour that is no number, or a measuring grid that cannot be created) fails the creation
+    // with that error.
+    DataGrid(forms::ControlContainer& container, std::string name);
+    ~DataGrid() override;
+
+    // ---- events ----------------------------------------------------------------------------------
+    // Attaches a sink; every attached sink hears every event, in the order attached.
+    void Advise(__DataGrid* sink);
+    void Unadvise(__DataGrid* sink);
+
+    // ---- life cycle --------------------------------------------------------------------------------
+    // Registers the class name with the forms layer, so hosts can create the control by name.
+    static void Register();
+
+    void Initialize() override;
+    void InitProperties() override;
+    void Resize() override;
+    void Terminate() override;
+
+    void SetFocus();
+    void Refresh();
+
+    // ---- cell protection and editing rules -----------------------------------------------------------
+    void ProtectGrid();
+    void ProtectCol(int32_t Col);
+    void ProtectRow(int32_t Row);
+    bool IsCellEditable(int32_t Row, int32_t Col);
+    void DefaultBooleans(int32_t Row);
+    void SetCheckBox(int32_t Row, int32_t Col, const runtime::Variant& TestValue,
+                     const runtime::Variant& PositiveValue = runtime::Variant("Y"));
+    void SetDate(int32_t Row, int32_t Col, int32_t InputDate, const std::string& InputFormat = "####/##/##");
+    void DisplayErrorMessage(int32_t Row, int32_t Col, const std::string& ErrorMsg = "",
+                             const std::string& MessageType = "Error");
+
+    // ---- columns, headers and control sizing -------------------------------------------------------
+    void AutoSize(int32_t Col1 = -1, int32_t Col2 = -1, bool Equal = false, float ExtraSpace = 0);
+    void AutoSizeGridWidth();
+    void AutoSizeGridHeight(int32_t MaxRows);
+    void AutoSizeGrid(int32_t MaxRows);
+    void SetColKeys(runtime::Variant& NewKeys);
+    void SetColWidths(runtime::Variant& NewWidths);
+    void SetHeaderCaptions(const runtime::Variant& Captions, bool AutoResizeColumns = true);
+    void SetHeaderFontBold(bool NewFontBold);
+    void AddColumn(const std::string& ColKey, int32_t ColDataType = flexDTString,
+                   int32_t ColAlignment = flexAlignLeftCenter, const std::string& Header = "", int16_t ColWidth = 0,
+                   bool ColHidden = false);
+
+    // ---- rows and outline ----------------------------------------------------------------------------
+    // A negative Row appends.
+    void AddItem(const std::string& Item, int32_t Row = -1);
+    void AddRow(const std::string& GridText, int16_t RowOutlineLevel, bool IsSubtotal, int32_t Row = -1,
+                const runtime::StdPicturePtr& PrmImage = nullptr);
+    void AddRowArray(const runtime::Variant& Items);
+    void AddRowCollection(const runtime::Collection& Items);
+    void RemoveItem(int32_t Row);
+    void RemoveItems(int32_t FromRow, int32_t ToRow);
+    // True when the row was removed; Empty when it holds a stored record and was only hidden.
+    runtime::Variant DeleteRow(int32_t Row, const std::string& ColKeyOldRecord = "OLDRCD");
+    void SetRowsVisible(int32_t FromRow, int32_t ToRow, bool NewVisible);
+    void SetColumnsVisible(int32_t FromCol, int32_t ToCol, bool NewVisible);
+    void SetSubtotal(bool NewSubtotalValue, const runtime::Variant& OutlineLevel = runtime::Variant(int16_t{0}));
+    void SortOutline(int32_t SortOrder);
+    void AdjustRowHeight(int32_t Row, int32_t Col);
+    void AdjustRowHeights(int32_t Col);
+    void Outline(int16_t& Level);
+    void OLEDrag();
+    flexgrid::FlexNodePtr GetNode(int32_t Row);
+    int32_t GetNodeRow(int32_t Row, int32_t Which);
+    void Subtotal(int32_t SubtotalSetting, int32_t GroupOnCol = 0, int32_t TotalOnCol = 0,
+                  const std::string& FormatString = "", int32_t BackColor = 0, int32_t ForeColor = 0,
+                  bool FontBold = false, const std::string& Caption = "", int32_t MatchFromCol = 0,
+                  bool TotalOnly = false);
+    double Aggregate(int32_t SubtotalSetting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2);
+    void FinishEditing(bool& Cancel);
+
+    // ---- properties --------------------------------------------------------------------------------
+    // A Get reads the grid (or the control's state) every time; a Let writes through at once and, for the
+    // properties stored with the host form, signals the change.
+    int32_t hwnd() const;
+    const flexgrid::FlexGridPtr& Grid() const { return grd; }
+
+    bool LoadAlternateRows() const { return loadAlternateRows_; }
+    void LoadAlternateRows(bool value);
+    const std::string& RecordSource() const { return recordSource_; }
+    void RecordSource(const std::string& value);
+    int32_t LoadFields() const { return loadFields_; }
+    void LoadFields(int32_t value);
+    bool HasHyperlink() const { return hasHyperlink_; }
+
+    bool AllowBigSelection() const;
+    void AllowBigSelection(bool value);
+    bool AllowSelection() const;
+    void AllowSelection(bool value);
+    AllowUserResizeSettings AllowUserResizing() const;
+    void AllowUserResizing(int32_t value);
+    AutoSizeSettings AutoSizeMode() const;
+    void AutoSizeMode(int32_t value);
+    int32_t BackColor() const;
+    void BackColor(int32_t value);
+    int32_t BackColorSel() const;
+    void BackColorSel(int32_t value);
+    int32_t BackColorFixed() const;
+    void BackColorFixed(int32_t value);
+    int32_t BackColorAlternate() const;
+    void BackColorAlternate(int32_t value);
+    int32_t BackColorBkg() const;
+    void BackColorBkg(int32_t value);
+    int32_t CellLeft() const;
+    int32_t CellTop() const;
+    int32_t CellWidth() const;
+    int32_t CellHeight() const;
+    int32_t ClientWidth() const;
+    int32_t ClientHeight() const;
+    std::string Clip() const;
+    void Clip(const std::string& value);
+    std::string ClipSeparators() const;
+    void ClipSeparators(const std::string& value);
+    AlignmentSettings FixedAlignment(int32_t Col) const;
+    void FixedAlignment(int32_t Col, int32_t value);
+    FocusRectSettings FocusRect() const;
+    void FocusRect(int32_t value);
+    AlignmentSettings ColAlignment(int32_t Col) const;
+    void ColAlignment(int32_t Col, int32_t value);
+    std::string ColComboList(int32_t Col) const;
+    void ColComboList(int32_t Col, const std::string& value);
+    runtime::Variant ColData(int32_t Col) const;
+    void ColData(int32_t Col, const runtime::Variant& value);
+    DataTypeSettings ColDataType(int32_t Col) const;
+    void ColDataType(int32_t Col, int32_t value);
+    std::string ColFormat(int32_t Col) const;
+    void ColFormat(int32_t Col, const std::string& value);
+    std::string ColEditMask(int32_t Col) const;
+    void ColEditMask(int32_t Col, const std::string& value);
+    int32_t ColWidth(int32_t Col) const;
+    void ColWidth(int32_t Col, int32_t value);
+    int32_t ColPos(int32_t Col) const;
+    std::string ColKey(int32_t Col) const;
+    void ColKey(int32_t Col, const std::string& value);
+    int32_t ColIndex(const std::string& ColKey) const;
+    bool ColHidden(int32_t Col) const;
+    void ColHidden(int32_t Col, bool value);
+    std::string ComboList() const;
+    void ComboList(const std::string& value);
+    int32_t EditMaxLength() const;
+    void EditMaxLength(int32_t value);
+    std::string EditText() const;
+    void EditText(const std::string& value);
+    int32_t EditWindow() const;
+    ExplorerBarSettings ExplorerBar() const;
+    void ExplorerBar(int32_t value);
+    bool ExtendLastCol() const;
+    void ExtendLastCol(bool value);
+    OleDragModeSettings OLEDragMode() const;
+    void OLEDragMode(int32_t value);
+    OleDropModeSettings OLEDropMode() const;
+    void OLEDropMode(int32_t value);
+    OutlineBarSettings OutlineBar() const;
+    void OutlineBar(int32_t value);
+    int32_t ForeColor() const;
+    void ForeColor(int32_t value);
+    int32_t ForeColorSel() const;
+    void ForeColorSel(int32_t value);
+    // Reading Editable also sets TabBehavior: cells when the grid is editable, controls when not.
+    EditableSettings Editable();
+    void Editable(int32_t value);
+    // The control's own enabled state; at run time the child grid follows it.
+    bool Enabled() const;
+    void Enabled(bool value) override;
+    GridStyleSettings GridLines() const;
+    void GridLines(int32_t value);
+    bool IsSelected(int32_t Row) const;
+    void IsSelected(int32_t Row, bool value);
+
+    // The single-cell form unless both Row2 and Col2 are above 0.
+    runtime::Variant Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2 = 0,
+                          int32_t Col2 = 0) const;
+    // Let: the single-cell form when Row2 <= Row1 and Col2 <= Col1, else the range form as given.
+    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, runtime::Variant& value);
+    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2,
+              runtime::Variant& value);
+    // Set: an object stored by reference; the form chosen as for the Get.
+    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, runtime::ObjectPtr& value);
+    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2,
+              runtime::ObjectPtr& value);
+    runtime::Variant CellData(int32_t Row, int32_t Col) const;
+    void CellData(int32_t Row, int32_t Col, const runtime::Variant& value);
+
+    int32_t Rows() const;
+    void Rows(int32_t value);
+    int32_t Cols() const;
+    void Cols(int32_t value);
+    int32_t Row() const;
+    void Row(int32_t value);
+    int32_t Col() const;
+    void Col(int32_t value);
+    int32_t MouseRow() const;
+    int32_t MouseCol() const;
+    int32_t MousePointer() const;
+    void MousePointer(int32_t value);
+    int32_t FixedRows() const;
+    void FixedRows(int32_t value);
+    int32_t FrozenRows() const;
+    void FrozenRows(int32_t value);
+    int32_t FixedCols() const;
+    void FixedCols(int32_t value);
+    int32_t FrozenCols() const;
+    void FrozenCols(int32_t value);
+    std::string TextMatrix(int32_t Row, int32_t Col) const;
+    void TextMatrix(int32_t Row, int32_t Col, const std::string& value);
+    double ValueMatrix(int32_t Row, int32_t Col) const;
+    // The grid's font object; setting it gives grid and control the same object.
+    runtime::StdFontPtr Font() const;
+    void Font(runtime::StdFontPtr& value);
+    std::string FontName() const;
+    void FontName(const std::string& value);
+    float FontSize() const;
+    void FontSize(float value);
+    // True when the row's height is 0, as DeleteRow leaves a stored record.
+    bool IsDeletedRow(int32_t Row) const;
+    ScrollBarsSettings ScrollBars() const;
+    void ScrollBars(int32_t value);
+    // A Variant of subtype Long.
+    runtime::Variant SelectedRow(int32_t Index) const;
+    int32_t SelectedRows() const;
+    SelModeSettings SelectionMode() const;
+    void SelectionMode(int32_t value);
+    RedrawSettings Redraw() const;
+    void Redraw(int32_t value);
+    runtime::Variant RowData(int32_t Row) const;
+    void RowData(int32_t Row, const runtime::Variant& value);
+    int32_t RowPos(int32_t Row) const;
+    int32_t RowHeight(int32_t Row) const;
+    void RowHeight(int32_t Row, int32_t value);
+    int32_t RowHeightMin() const;
+    void RowHeightMin(int32_t value);
+    int32_t RowHeightMax() const;
+    void RowHeightMax(int32_t value);
+    bool RowHidden(int32_t Row) const;
+    void RowHidden(int32_t Row, bool value);
+    int16_t RowOutlineLevel(int32_t Row) const;
+    void RowOutlineLevel(int32_t Row, int16_t value);
+    bool IsSubtotal(int32_t Row) const;
+    void IsSubtotal(int32_t Row, bool value);
+    SubtotalPositionSettings SubtotalPosition() const;
+    void SubtotalPosition(int32_t value);
+    void Sort(int32_t value);
+    TabBehaviorSettings TabBehavior() const;
+    void TabBehavior(int32_t& value);
+    int32_t BackColorOdd() const;
+    int32_t BackColorEven() const;
+    int32_t BackColorDead() const;
+    int32_t ForeColorProtected() const;
+    int32_t ForeColorUnprotected() const;
+    // The control's colour of an outline level (0 to 7) as a Variant of subtype Long; error 9 outside.
+    runtime::Variant LevelBackColor(int16_t Index) const;
+    int32_t IsCollapsed(int32_t Row) const;
+    void IsCollapsed(int32_t Row, int32_t value);
+    std::string ToolTip() const;
+    void ToolTip(const std::string& value);
+    runtime::StdPicturePtr WallPaper() const;
+    void WallPaper(runtime::StdPicturePtr& value);
+    int32_t WallPaperAlignment() const;
+    void WallPaperAlignment(int32_t& value);
+    bool WordWrap() const;
+    void WordWrap(bool& value);
+
+private:
+    void LoadGridColors();
+    void SetHasHyperlink(bool value) { hasHyperlink_ = value; }
+    // A negative row means append at Rows.
+    int32_t ResolveRowIndex(int32_t row) const;
+    void RaiseRowAdded(int32_t row);
+
+    // The child grid, sited on the control's surface with an extender of its own (enabled state, tool tip).
+    std::shared_ptr<flexgrid::FlexGridControl> grdControl_;
+    flexgrid::FlexGridPtr grd;
+    std::unique_ptr<clsGridRowResizer> RowResizer;
+    std::vector<__DataGrid*> sinks_;
+    std::string recordSource_;
+    int32_t loadFields_ = dgLoadAsColumns;
+    bool hasHyperlink_ = false;
+    bool loadAlternateRows_ = false;
+    std::array<int32_t, 8> LevelBackColors{};
+    std::array<int32_t, 8> DefaultLevelColors{};
+};
+
+}  // namespace orvex::datagrid
