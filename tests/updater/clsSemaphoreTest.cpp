@@ -3,7 +3,13 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/win32/NamedSemaphore.h"
 
+#include "platform/win32/Handles.h"
+#include "platform/win32/SemaphoreApi.h"
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvex::updater {
 namespace {
@@ -126,6 +132,31 @@ TEST(Semaphore, AGlobalSemaphoreIsOpenToEveryAccount) {
         found = true;
     }
     EXPECT_TRUE(found);
+}
+
+TEST(Semaphore, AnotherAccountSeesAGlobalSemaphoreOnlyWhenEveryAccountMayUseIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another account needs root";
+    namespace fs = std::filesystem;
+    fs::permissions(orvex::testing::TestEnvironment::Folder(), fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add);
+    clsSemaphore everyone;
+    std::string name = "Everyone";
+    ASSERT_TRUE(everyone.Initialize(name, 0, 1, true, false));
+    const win32::HANDLE ownerOnly = win32::CreateSemaphoreA(nullptr, 0, 1, "Global\\OwnerOnly");
+    ASSERT_NE(ownerOnly, 0u);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit((clsSemaphore().IsSemaphore("Everyone", true) ? 1 : 0) |
+                (clsSemaphore().IsSemaphore("OwnerOnly", true) ? 2 : 0));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "1: the open semaphore is seen, 2: the owner's own one is seen";
+    EXPECT_TRUE(clsSemaphore().IsSemaphore("OwnerOnly", true));
+    win32::CloseHandle(ownerOnly);
 }
 
 }  // namespace
