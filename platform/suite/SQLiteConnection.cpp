@@ -20,6 +20,8 @@ using runtime::Variant;
 
 namespace {
 
+constexpr int BusyMilliseconds = 5000;
+
 [[noreturn]] void Fail(const std::string& message) { ado::RaiseProvider(message, DatabaseSource); }
 
 // Library names as the system writes them: letters, digits and _ # @ $.
@@ -54,6 +56,8 @@ SQLiteConnection::SQLiteConnection(const fs::path& folder) : folder_(folder) {
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     database_.reset(database, sqlite3_close_v2);
     if (opened != SQLITE_OK) Fail(sqlite3_errmsg(database));
+    // A library file another program is writing is waited for a while before a statement fails.
+    sqlite3_busy_timeout(database, BusyMilliseconds);
 
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
