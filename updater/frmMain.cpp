@@ -2,7 +2,6 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Interaction.h"
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Strings.h"
 #include "platform/win32/FileSystem.h"
@@ -10,6 +9,7 @@
 #include "platform/win32/RegistryApi.h"
 #include "platform/win32/TextFileReader.h"
 #include "platform/win32/TextFileWriter.h"
+#include "platform/win32/Thread.h"
 #include "updater/clsSemaphore.h"
 #include "updater/modCOM.h"
 #include "updater/modFileTrust.h"
@@ -43,8 +43,6 @@ runtime::StdFontPtr SansSerif(double size) {
 
 // "Error!" followed by the number, a line break and the runtime's description.
 std::string ErrorLine(const Error& error) { return "Error!" + std::to_string(error.Number()) + CrLf + error.Description(); }
-
-void Pause(int64_t milliseconds) { runtime::CurrentClock().Sleep(milliseconds); }
 
 std::string WithoutBackslashes(const std::string& path) { return runtime::Replace(path, "\\", ""); }
 
@@ -138,7 +136,7 @@ void frmMain::tmrSemaphores_Timer() {
         if (modRegistry::RegValueExists(win32::HKEY_LOCAL_MACHINE, RunOnceKey, "QZTReboot"))
             modRegistry::DeleteRegValue(win32::HKEY_LOCAL_MACHINE, RunOnceKey, "QZTReboot");
         Log("Waiting a second...");
-        Pause(1000);
+        win32::Sleep(1000);
         Log("Starting up apps that were previously running...");
         SetBigStatus("Restarting applications...");
         forms::DoEvents();
@@ -307,7 +305,7 @@ bool frmMain::DoUpdates() {
     forms::DoEvents();
     Log("Applying updates from:  " + listPath);
     Log("Sleeping...");
-    Pause(3000);
+    win32::Sleep(3000);
     Refresh();
     forms::DoEvents();
 
@@ -379,7 +377,7 @@ void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCou
             return;
         }
         Log("File to update exists:  will kill first");
-        Pause(1000);
+        win32::Sleep(1000);
         try {
             FileSystem::Kill(destination);
             return;
@@ -394,7 +392,7 @@ void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCou
                 Log(ErrorLine(error));
                 return;
             }
-            Pause(1500);
+            win32::Sleep(1500);
         }
     }
 }
