@@ -1,16 +1,9 @@
 #include "platform/ado/CollectionLookup.h"
 
-#include <algorithm>
+#include "platform/runtime/Compare.h"
 
 namespace orvex::ado {
 
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
+bool SameName(std::string_view a, std::string_view b) { return runtime::StrComp(a, b, runtime::vbTextCompare) == 0; }
 
 }  // namespace orvex::ado

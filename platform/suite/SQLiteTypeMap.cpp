@@ -13,6 +13,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Strings.h"
 
 namespace orvex::suite {
 
@@ -23,19 +24,7 @@ using runtime::Variant;
 
 namespace {
 
-std::string Upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
+using runtime::TrimBlanks;
 
 // "DECIMAL ( 9, 2 )" -> name "DECIMAL", arguments {9, 2}.
 struct DeclaredType {
@@ -46,7 +35,7 @@ struct DeclaredType {
 DeclaredType ParseDeclared(std::string_view declared) {
     DeclaredType type;
     const size_t open = declared.find('(');
-    std::string name = Upper(Trim(declared.substr(0, open)));
+    std::string name = runtime::UCase(TrimBlanks(declared.substr(0, open)));
     // Runs of blanks inside a name ("DOUBLE  PRECISION") count as one.
     name.erase(std::unique(name.begin(), name.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
                name.end());
@@ -56,7 +45,7 @@ DeclaredType ParseDeclared(std::string_view declared) {
     rest = rest.substr(0, rest.find(')'));
     while (!rest.empty()) {
         const size_t comma = rest.find(',');
-        std::string_view part = Trim(rest.substr(0, comma));
+        std::string_view part = TrimBlanks(rest.substr(0, comma));
         int value = 0;
         std::from_chars(part.data(), part.data() + part.size(), value);
         type.Arguments.push_back(value);
@@ -121,7 +110,7 @@ Variant ExactDecimal(sqlite3_value* stored, int storage, int scale) {
         }
         default: {
             const std::string_view text = TextOf(stored);
-            if (auto parsed = runtime::Decimal::Parse(Trim(text))) return Variant(*parsed);
+            if (auto parsed = runtime::Decimal::Parse(TrimBlanks(text))) return Variant(*parsed);
             return Variant(text);
         }
     }
@@ -168,7 +157,7 @@ double ReadTime(std::string_view& text) {
 }
 
 std::optional<double> ParseIsoDate(std::string_view text, DataTypeEnum type) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     double serial = 0;
     if (type != ado::adDBTime) {
         int year = 0;
