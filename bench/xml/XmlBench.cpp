@@ -1,9 +1,11 @@
 // Loading a generated 100 MB document and re-writing it with indentation, each against xmllint on the
 // same file (xmllint --noout, xmllint --format). Goals: loading within 3x, the indenting writer within
-// 1.5x of xmllint. ORVEX_BENCH_XML_MB sets another size.
+// 1.5x of xmllint. ORVEX_BENCH_XML_MB sets another size. On a busy machine compare CPU times: the CPU
+// column of the in-process benchmarks against the xmllint_cpu_ms counter of the xmllint runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,7 @@ void Xmllint(benchmark::State& state, const char* option) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    double cpu = 0;
     for (auto _ : state) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -73,9 +76,13 @@ void Xmllint(benchmark::State& state, const char* option) {
         }
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        cpu += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("xmllint failed");
     }
+    // The CPU time of xmllint itself, comparable with the CPU column of the in-process benchmarks.
+    state.counters["xmllint_cpu_ms"] = benchmark::Counter(cpu * 1000 / static_cast<double>(state.iterations()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(Document())));
 }
 
