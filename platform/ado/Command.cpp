@@ -27,7 +27,11 @@ RecordsetPtr Command::Execute(runtime::Variant& RecordsAffected, const runtime::
         if (next < given.size()) RaiseAdo(adErr::ParameterCount, Source);
     }
 
-    const CommandTypeEnum type = Options == adCmdUnspecified ? type_ : static_cast<CommandTypeEnum>(Options & 0xFF);
+    // The low bits of Options may name the command type for this run; the others are execution flags.
+    constexpr int32_t TypeBits = adCmdText | adCmdTable | adCmdStoredProc | adCmdUnknown;
+    const CommandTypeEnum type = (Options != adCmdUnspecified && (Options & TypeBits) != 0)
+                                     ? static_cast<CommandTypeEnum>(Options & TypeBits)
+                                     : type_;
     int32_t affected = 0;
     std::unique_ptr<Cursor> rows;
     if (type == adCmdStoredProc) {

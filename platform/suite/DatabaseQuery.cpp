@@ -30,6 +30,7 @@ void DatabaseQuery::Execute(std::string& SQLText, const runtime::Variant& Parame
         return;
     }
     Close();
+    RecordsAffected = 0;
     if (SQLText.empty()) return;
     std::unique_ptr<ado::Cursor> rows = Connection().Run(SQLText, values, RecordsAffected, ReadOnly);
     recordset_ = rows ? std::make_shared<ado::Recordset>(std::move(rows)) : std::make_shared<ado::Recordset>();

@@ -77,6 +77,10 @@ TEST(CommandTest, StoredProcedureTakesInputValuesAndSetsOutputs) {
     Variant affected;
     RecordsetPtr rs = command.Execute(affected, ArrayOf({Variant(int32_t{5})}), -1);
     EXPECT_EQ(connection->ran, "CALL QZTDTA.GETCUST");
+    command.CommandType(adCmdText);
+    command.Execute(affected, Variant::Missing(), adCmdStoredProc | 0x80);
+    EXPECT_EQ(connection->ran, "CALL QZTDTA.GETCUST") << "the options name the type for this run";
+    command.CommandType(adCmdStoredProc);
     EXPECT_EQ(*rs->Fields().Item(0)->Value().Get<int32_t>(), 5);
     EXPECT_EQ(*command.Parameters().Item("prmhdr")->Value().Get<std::string>(), "Number, Name");
     EXPECT_EQ(*command.Parameters().Item(0)->Value().Get<int32_t>(), 5) << "the value is kept";
