@@ -25,9 +25,16 @@ void DatabaseQuery::Execute(std::string& SQLText, const runtime::Variant& Parame
     const std::vector<runtime::Variant> values = ado::Parameters::ValuesOf(Parameters);
 
     const bool open = recordset_ && recordset_->State() == ado::adStateOpen;
-    if (reuse_ && open && SQLText == ran_ && recordset_->Requery(values)) {
-        RecordsAffected = -1;
-        return;
+    if (reuse_ && open && SQLText == ran_ && (ranReadOnly_ || !ReadOnly)) {
+        try {
+            if (recordset_->Requery(values)) {
+                RecordsAffected = -1;
+                return;
+            }
+        } catch (...) {
+            Close();  // a failed run leaves no half-read recordset behind
+            throw;
+        }
     }
     Close();
     RecordsAffected = 0;
@@ -35,6 +42,7 @@ void DatabaseQuery::Execute(std::string& SQLText, const runtime::Variant& Parame
     std::unique_ptr<ado::Cursor> rows = Connection().Run(SQLText, values, RecordsAffected, ReadOnly);
     recordset_ = rows ? std::make_shared<ado::Recordset>(std::move(rows)) : std::make_shared<ado::Recordset>();
     ran_ = SQLText;
+    ranReadOnly_ = ReadOnly;
 }
 
 bool DatabaseQuery::EndOfData() const {

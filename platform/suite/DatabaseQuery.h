@@ -52,7 +52,8 @@ private:
 
     ado::ConnectionPtr connection_;
     std::string sql_;
-    std::string ran_;  // the text of the run that made recordset_
+    std::string ran_;  // the text of the run that made recordset_, and whether that run only read
+    bool ranReadOnly_ = false;
     ado::RecordsetPtr recordset_;
     bool reuse_ = false;
 };

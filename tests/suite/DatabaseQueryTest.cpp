@@ -95,7 +95,10 @@ TEST_F(DatabaseQueryTest, CaptionQueryRunsOncePerFieldWithTheCompiledStatement) 
                 EXPECT_TRUE(query.EndOfData()) << field;
             }
         }
-    }
+    }    std::string empty;
+    EXPECT_EQ(ErrorNumber([&] { query.Execute(empty, ArrayOf({}), true, true, affected); }),
+              ado::adErr::ParameterCount);
+    EXPECT_EQ(query.Recordset(), nullptr) << "a failed run leaves no recordset";
 }
 
 TEST_F(DatabaseQueryTest, NoTextRunsNothingAndLeavesTheQueryAtEndOfData) {
