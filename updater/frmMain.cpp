@@ -208,8 +208,13 @@ void frmMain::AddStatus(const std::string& StatusText, const std::string& Waitin
 
 void frmMain::WriteLog(const std::string& LogText) {
     // A log that cannot be written must not stop the update: the failure shows in the status box
-    // (never in the log itself), and the next line tries the log again.
+    // (never in the log itself), and the next line tries the log again. Running as root, the program
+    // writes no log into a folder that another account could fill with links to other files.
     try {
+        if (const std::optional<uid_t> owner = modFileTrust::RequiredOwner()) {
+            const std::string reason = modFileTrust::UntrustedFolderReason(win32::Paths::ToLinux(LogFolder_), *owner);
+            if (!reason.empty()) throw Error(runtime::err::PermissionDenied, reason);
+        }
         if (!FileSystem::FolderExists(LogFolder_)) {
             std::error_code ignored;  // a folder that cannot be made fails the write below
             std::filesystem::create_directories(win32::Paths::ToLinux(LogFolder_), ignored);
@@ -221,7 +226,9 @@ void frmMain::WriteLog(const std::string& LogText) {
 }
 
 bool frmMain::RefuseUntrusted(const std::string& path) {
-    const std::string reason = modFileTrust::UntrustedReasonForThisProcess(win32::Paths::ToLinux(path));
+    const std::optional<uid_t> owner = modFileTrust::RequiredOwner();
+    if (!owner) return false;
+    const std::string reason = modFileTrust::UntrustedReason(win32::Paths::ToLinux(path), *owner);
     if (reason.empty()) return false;
     Log("Refusing " + path + " as root:  " + reason + ".");
     return true;

@@ -426,6 +426,14 @@ TEST_F(UpdateWindow, AsRootListsThatAnotherAccountCouldWriteAreRefused) {
     Start();
     EXPECT_EQ(Log()[1].rfind("Refusing " + maker + "\\PossiblyRunningApps.ini as root:  file ", 0), 0u);
     EXPECT_EQ(Log()[2], "No list of apps available; aborting!");
+
+    // Nor does it write its log where another account could put a link in its place.
+    ASSERT_EQ(::chmod(MakerFile("Temp").c_str(), 0777), 0);
+    Start();
+    EXPECT_TRUE(Log().empty()) << "the log of the previous start is deleted, and no new one is written";
+    EXPECT_NE(form->txtStatus.Text().find("Error!70\r\nfolder " + MakerFile("Temp").string() +
+                                          " is writable by group or others"),
+              std::string::npos);
 }
 
 TEST_F(UpdateWindow, ALogThatCannotBeWrittenShowsInTheStatusBoxAndTheRunGoesOn) {

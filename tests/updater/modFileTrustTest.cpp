@@ -66,5 +66,16 @@ TEST(FileTrustOwner, RefusesFilesOfAnotherAccountAndLinks) {
     EXPECT_NE(modFileTrust::UntrustedReason(TestEnvironment::Scratch() / "missing.ini", ::geteuid()), "");
 }
 
+TEST(FileTrustFolder, JudgesTheNearestExistingFolderAndThoseAbove) {
+    const fs::path folder = TestEnvironment::Scratch() / "Temp";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(modFileTrust::UntrustedFolderReason(folder, ::geteuid()), "");
+    EXPECT_EQ(modFileTrust::UntrustedFolderReason(folder / "not yet" / "made", ::geteuid()), "");
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    EXPECT_EQ(modFileTrust::UntrustedFolderReason(folder / "not yet", ::geteuid()),
+              "folder " + folder.string() + " is writable by group or others");
+}
+
 }  // namespace
 }  // namespace orvex::updater
