@@ -1,0 +1,482 @@
+#include "xmlviewer/frmXMLViewer.h"
+
+#include "datagrid/modules/modGridFunctions.h"
+#include "datagrid/modules/modSetGridDefaultColor.h"
+#include "platform/forms/Interaction.h"
+#include "platform/forms/Settings.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/suite/GridPrinter.h"
+#include "platform/win32/FileSystem.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/TextFileWriter.h"
+#include "platform/xml/DOMNamedNodeMap.h"
+#include "platform/xml/DOMNodeList.h"
+#include "platform/xml/MXXMLWriter.h"
+#include "platform/xml/SAXXMLReader.h"
+#include "xmlviewer/clsCommonDialog.h"
+#include "xmlviewer/modFolderFunctions.h"
+#include "xmlviewer/modFormFunctions.h"
+#include "xmlviewer/modScreenPos.h"
+
+#include <cmath>
+#include <optional>
+
+namespace orvex::xmlviewer {
+namespace {
+
+using flexgrid::FlexGrid;
+namespace look = datagrid::modSetGridDefaultColor;
+
+constexpr const char* Title = "XMLViewer";
+constexpr const char* XMLFilter = "XML Files (*.xml)|*.xml";
+// OFN_OVERWRITEPROMPT, OFN_HIDEREADONLY, OFN_EXPLORER and OFN_LONGNAMES.
+constexpr int32_t SaveDialogFlags = 0x280006;
+constexpr int32_t CSIDL_DESKTOP = 0;
+
+std::string DesktopFolder() {
+    int32_t folder = CSIDL_DESKTOP;
+    return modFolderFunctions::GetSpecialFolderPath(folder);
+}
+
+// The chosen file of a dialog that has closed, or the empty text when none was chosen. A dialog that
+// failed is reported to the person and counts as cancelled.
+std::string ChosenFile(clsCommonDialog& dialog, void (*show)(clsCommonDialog&)) {
+    try {
+        show(dialog);
+    } catch (const runtime::Error& error) {
+        forms::MsgBox(error.Description(), forms::vbOKOnly + forms::vbExclamation, Title);
+        return {};
+    }
+    return dialog.FileName().empty() || dialog.CancelPressed() ? std::string() : dialog.FileName();
+}
+
+// A stored "True" or "False" of a View item; text that is no Boolean counts as missing.
+std::optional<bool> StoredBoolean(const std::string& section, const std::string& key) {
+    std::string text = forms::GetSetting(modScreenPos::SettingsApp, section, key, {});
+    if (text.empty()) return std::nullopt;
+    try {
+        return runtime::CBool(runtime::Variant(text));
+    } catch (const runtime::Error&) {
+        return std::nullopt;
+    }
+}
+
+// Seconds since midnight of a time of day, to the nearest second.
+int64_t SecondsOfDay(double time) { return std::llround(time * 86400.0); }
+
+}  // namespace
+
+frmXMLViewer::frmXMLViewer()
+    : Form("frmXMLViewer"),
+      grd(*this, "grd"),
+      txtXML(*this, "txtXML"),
+      cmdSave(*this, "cmdSave", "&Save"),
+      cmdPrint(*this, "cmdPrint", "&Print"),
+      cmdExit(*this, "cmdExit", "E&xit"),
+      prg(*this, "prg"),
+      tmrUnload(*this, "tmrUnload", 1, false),
+      Resizer1(*this, "Resizer1"),
+      mnuView(*this, "mnuView", "&View"),
+      mnuViewAsGrid(*this, "mnuViewAsGrid", "As &Grid", &mnuView),
+      mnuViewAsText(*this, "mnuViewAsText", "As &Text", &mnuView) {
+    Caption(Title);
+    Move(Left(), Top(), 7290, 8715);
+
+    grd.Extender().Move(120, 120, 7095, 7575);
+    grd.Extender().Visible(false);
+    FlexGrid& grid = Grid();
+    grid.Cols(2);
+    grid.FixedRows(1);
+    grid.FixedCols(1);
+    grid.ColWidth(0, 2820);
+    grid.ColWidth(1, 960);
+    grid.ExtendLastCol(true);
+    grid.Editable(flexgrid::flexEDKbdMouse);
+    grid.OutlineBar(flexgrid::flexOutlineBarComplete);
+    grid.AllowUserResizing(flexgrid::flexResizeBoth);
+    grid.Advise(this);
+
+    txtXML.Move(120, 120, 7095, 7575);
+    txtXML.Visible(false);
+    txtXML.MultiLine(true);
+    txtXML.ScrollBars(forms::vbBoth);
+    txtXML.Locked(true);
+    txtXML.Font(std::make_shared<runtime::StdFont>("Tahoma", 11.25));
+    txtXML.OnChange = [this] { cmdSave.Enabled(true); };
+
+    cmdSave.Move(120, 7320, 7095, 345);
+    cmdSave.Visible(false);
+    cmdSave.Enabled(false);
+    cmdSave.Cancel(true);
+    cmdSave.OnClick = [this] { cmdSave_Click(); };
+    cmdPrint.Move(120, 7800, 7095, 345);
+    cmdPrint.OnClick = [this] { cmdPrint_Click(); };
+    cmdExit.Move(120, 8280, 7095, 345);
+    cmdExit.OnClick = [this] { Unload(); };
+
+    prg.Move(2640, 3840, 1935, 345);
+    prg.Visible(false);
+    prg.Text({});
+    prg.Font(std::make_shared<runtime::StdFont>("MS Sans Serif", 8.25));
+    prg.Max(10);
+    prg.Value(0);
+    prg.BackColor(0x8000000Fu);
+    prg.ForeColor(0x00FF00u);
+    prg.TextColor(0x80000012u);
+    prg.ShowPercentage(true);
+    prg.Alignment(2);
+
+    tmrUnload.OnTimer = [this] { tmrUnload_Timer(); };
+    mnuViewAsGrid.OnClick = [this] { SwitchView(mnuViewAsGrid, mnuViewAsText); };
+    mnuViewAsText.OnClick = [this] { SwitchView(mnuViewAsText, mnuViewAsGrid); };
+}
+
+frmXMLViewer::~frmXMLViewer() { Grid().Unadvise(this); }
+
+void frmXMLViewer::Unadvise(frmXMLViewerEvents* sink) {
+    if (events_ == sink) events_ = nullptr;
+}
+
+// ---- window life ----
+
+void frmXMLViewer::Form_Load() {
+    look::SetGridDefaultColor(Grid(), true);
+    forms::ControlExtender& grid = grd.Extender();
+    if (AllowEdit) {
+        cmdSave.Visible(true);
+        grid.Height(grid.Height() - (cmdPrint.Top() - cmdSave.Top()));
+    }
+    txtXML.Height(grid.Height());
+    Grid().Font(std::make_shared<runtime::StdFont>(*txtXML.Font()));
+}
+
+void frmXMLViewer::Form_Activate() {
+    if (activated_) return;
+    activated_ = true;
+    ReadViewSettings();
+
+    bool ok = false;
+    if (!XMLText.empty()) {
+        ok = LoadDocumentText(XMLText);
+    } else {
+        if (XMLFileName.empty()) XMLFileName = ShowOpenDialog();
+        if (!XMLFileName.empty()) {
+            Caption(Caption() + " - " + XMLFileName);
+            std::string fileName = XMLFileName;
+            ok = LoadDocumentFile(fileName) || LoadRawFile(fileName);
+        }
+    }
+    if (ok) {
+        RefreshView();
+        cmdSave.Enabled(false);
+        modScreenPos::RestoreFormPosition(*this, false, true, true, true, false);
+    } else {
+        tmrUnload.Enabled(true);
+    }
+}
+
+void frmXMLViewer::Form_QueryUnload(int16_t& Cancel, int16_t /*UnloadMode*/) {
+    if (cmdSave.Visible()) modFormFunctions::ConfirmDiscardChanges(cmdSave, Cancel);
+}
+
+void frmXMLViewer::Form_Unload(int16_t& /*Cancel*/) { modScreenPos::SaveFormPosition(*this); }
+
+void frmXMLViewer::Form_Resize() {
+    forms::ControlExtender& grid = grd.Extender();
+    if (grid.Visible()) {
+        txtXML.Height(grid.Height());
+    } else {
+        grid.Height(txtXML.Height());
+    }
+}
+
+void frmXMLViewer::tmrUnload_Timer() {
+    tmrUnload.Enabled(false);
+    Unload();
+}
+
+// ---- the document layer ----
+
+bool frmXMLViewer::LoadDocumentFile(const std::string& FileName) {
+    Document = std::make_shared<xml::DOMDocument40>();
+    XMLFileName = FileName;
+    bool loaded = false;
+    try {
+        loaded = Document->load(win32::Paths::ToLinux(XMLFileName).string());
+    } catch (const runtime::Error&) {
+        loaded = false;  // a path this machine cannot name is no document
+    }
+    if (loaded) XMLText = Document->xml();
+    return loaded;
+}
+
+bool frmXMLViewer::LoadRawFile(const std::string& FileName) {
+    Document.reset();
+    XMLFileName = FileName;
+    try {
+        XMLText = runtime::FromCodePage(win32::FileSystem::ReadAllBytes(XMLFileName));
+    } catch (const runtime::Error&) {
+        return false;
+    }
+    return true;
+}
+
+bool frmXMLViewer::LoadDocumentText(const std::string& Text) {
+    Document = std::make_shared<xml::DOMDocument40>();
+    XMLText = Text;
+    return Document->loadXML(XMLText);
+}
+
+void frmXMLViewer::LoadGridFromDocument() {
+    StartTime = runtime::Time().Serial;
+    FlexGrid& grid = Grid();
+    if (Document) prg.Start(Document->selectNodes("//*")->length(), &cmdExit);
+    grid.Rows(grid.FixedRows());
+    if (!Document) {
+        forms::MsgBox("No valid document to load.", forms::vbOKOnly, Title);
+    } else {
+        if (auto root = Document->documentElement()) LoadGridNode(root, 0);
+        if (grid.Rows() > grid.FixedRows()) {
+            grid.SetCell(flexgrid::flexcpFontBold, grid.FixedRows(), 0, grid.Rows() - 1, 0, runtime::Variant(true));
+        } else {
+            forms::MsgBox("Nothing to see here.", forms::vbOKOnly, Title);
+        }
+    }
+    prg.Visible(false);
+}
+
+void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
+    FlexGrid& grid = Grid();
+    const int32_t done = prg.Value() + 1;
+    prg.Value(done);
+    if (done % 100 == 0) {
+        double finish = EstimateFinishTime(StartTime, prg.Max(), done);
+        prg.Text("Rows: " + std::to_string(grid.Rows()) + " | Loading Node: " + std::to_string(done) + " of " +
+                 std::to_string(prg.Max()) + " | ETA:" + runtime::DateText(finish));
+    }
+
+    const runtime::Variant protectedColor(look::ForeColorProtected);
+    datagrid::modGridFunctions::AddGridRow(grid, Element->nodeName(), grid.Rows(), Level, true, nullptr);
+    int32_t row = grid.Rows() - 1;
+    grid.SetCell(flexgrid::flexcpForeColor, row, 0, row, grid.Cols() - 1, protectedColor);
+
+    const auto childLevel = static_cast<int16_t>(Level + 1);
+    if (auto attributes = Element->attributes()) {
+        for (int32_t i = 0; i < attributes->length(); ++i) {
+            std::shared_ptr<xml::DOMNode> attribute = attributes->item(i);
+            std::string value = runtime::CStr(attribute->nodeValue());
+            datagrid::modGridFunctions::AddGridRow(grid, attribute->baseName() + '\t' + value, grid.Rows(), childLevel,
+                                                   false, nullptr);
+            row = grid.Rows() - 1;
+            // A TAB inside the value would end the value cell early: the cell gets the whole value.
+            if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
+            grid.RowData(row, runtime::Variant(attribute));
+            grid.SetCell(flexgrid::flexcpForeColor, row, 0, row, AllowEdit ? 0 : grid.Cols() - 1, protectedColor);
+        }
+    }
+    if (Element->hasChildNodes()) {
+        for (const std::shared_ptr<xml::DOMNode>& child : *Element->childNodes()) {
+            if (child->nodeType() == xml::NODE_ELEMENT) LoadGridNode(child, childLevel);
+        }
+    }
+}
+
+double frmXMLViewer::EstimateFinishTime(double Start, int32_t Total, int32_t Done) {
+    // Negative once the clock has passed midnight since the start.
+    const int64_t elapsed = SecondsOfDay(runtime::Time().Serial) - SecondsOfDay(Start);
+    // The product is taken in 64 bits: a long build of a large document leaves the 32-bit range.
+    const double seconds = std::nearbyint(static_cast<double>(elapsed * Total) / Done);
+    return Start + seconds / 86400.0;
+}
+
+std::string frmXMLViewer::FormatXMLText(const std::string& Text) {
+    xml::SAXXMLReader40 reader;
+    auto writer = std::make_shared<xml::MXXMLWriter40>();
+    reader.contentHandler(writer);
+    writer->indent(true);
+    writer->omitXMLDeclaration(true);
+    try {
+        reader.parse(Text);
+    } catch (const runtime::Error&) {
+        return Text;
+    }
+    return writer->output();
+}
+
+void frmXMLViewer::ShowText(const std::string& Text) { txtXML.Text(FormatXMLText(Text)); }
+
+std::string frmXMLViewer::GetCurrentXML() {
+    if (mnuViewAsGrid.Checked()) {
+        if (Grid().EditWindow() != 0) {
+            bool cancel = false;
+            Grid().FinishEditing(cancel);
+        }
+        // Without a document (a file shown as its raw text) the grid view stands for that text.
+        return Document ? Document->xml() : XMLText;
+    }
+    if (mnuViewAsText.Checked()) return txtXML.Text();
+    runtime::Raise(1, "Unknown view mode.");
+}
+
+// ---- the view ----
+
+void frmXMLViewer::RefreshView() { RefreshView(XMLText); }
+
+void frmXMLViewer::RefreshView(const std::string& XML) {
+    if (mnuViewAsGrid.Checked()) {
+        LoadGridFromDocument();
+    } else if (mnuViewAsText.Checked()) {
+        ShowText(XML);
+    }
+    UpdateViewControls();
+}
+
+void frmXMLViewer::UpdateViewControls() {
+    cmdPrint.Enabled(mnuViewAsGrid.Checked());
+    grd.Extender().Visible(mnuViewAsGrid.Checked());
+    txtXML.Visible(mnuViewAsText.Checked());
+    txtXML.Locked(!AllowEdit);
+}
+
+void frmXMLViewer::CheckMenuPair(forms::Menu& On, forms::Menu& Off) {
+    On.Checked(true);
+    Off.Checked(false);
+}
+
+void frmXMLViewer::SwitchView(forms::Menu& Target, forms::Menu& Other) {
+    if (!Target.Checked()) {
+        std::string xml = GetCurrentXML();
+        CheckMenuPair(Target, Other);
+        const bool saveEnabled = cmdSave.Enabled();
+        MousePointer(forms::vbHourglass);
+        if (!Document) Document = std::make_shared<xml::DOMDocument40>();
+        if (!Document->loadXML(xml)) {
+            forms::MsgBox("Failed to parse XML.", forms::vbOKOnly, "Error");
+            if (mnuViewAsGrid.Checked()) CheckMenuPair(mnuViewAsText, mnuViewAsGrid);
+            Document.reset();
+        }
+        RefreshView(xml);
+        MousePointer(forms::vbDefault);
+        cmdSave.Enabled(saveEnabled);
+    }
+    StoreViewSettings();
+}
+
+void frmXMLViewer::ReadViewSettings() {
+    const std::string section = modScreenPos::SettingsSection(*this);
+    bool asGrid = StoredBoolean(section, "mnuViewAsGrid").value_or(true);
+    bool asText = StoredBoolean(section, "mnuViewAsText").value_or(false);
+    // Exactly one view is on screen: a stored pair with neither or both checked gives the grid.
+    if (asGrid == asText) {
+        asGrid = true;
+        asText = false;
+    }
+    mnuViewAsGrid.Checked(asGrid);
+    mnuViewAsText.Checked(asText);
+}
+
+void frmXMLViewer::StoreViewSettings() {
+    const std::string section = modScreenPos::SettingsSection(*this);
+    forms::SaveSetting(modScreenPos::SettingsApp, section, "mnuViewAsGrid", mnuViewAsGrid.Checked() ? "True" : "False");
+    forms::SaveSetting(modScreenPos::SettingsApp, section, "mnuViewAsText", mnuViewAsText.Checked() ? "True" : "False");
+}
+
+std::string frmXMLViewer::ShowOpenDialog() {
+    clsCommonDialog dialog;
+    dialog.DefaultExtension(".xml");
+    dialog.Filter(XMLFilter);
+    dialog.DefaultPath(DesktopFolder());
+    dialog.DialogTitle("Open XML File");
+    return ChosenFile(dialog, [](clsCommonDialog& d) { d.ShowOpen(); });
+}
+
+std::string frmXMLViewer::ShowSaveDialog() {
+    clsCommonDialog dialog;
+    dialog.DefaultExtension(".xml");
+    dialog.Filter(XMLFilter);
+    if (XMLFileName.empty()) {
+        dialog.DefaultPath(DesktopFolder());
+    } else {
+        dialog.DefaultPath(modFolderFunctions::GetPathPart(XMLFileName));
+        dialog.FileName(modFolderFunctions::GetFileNamePart(XMLFileName));
+    }
+    dialog.Flags(SaveDialogFlags);
+    dialog.DialogTitle("Save XML File");
+    return ChosenFile(dialog, [](clsCommonDialog& d) { d.ShowSave(); });
+}
+
+// ---- commands ----
+
+void frmXMLViewer::cmdSave_Click() {
+    std::string xml = GetCurrentXML();
+    bool cancel = false;
+    if (events_) events_->SaveRequested(xml, cancel);
+    if (cancel) {
+        cmdSave.Enabled(false);
+        Unload();
+        return;
+    }
+    XMLText = xml;
+    std::string path = ShowSaveDialog();
+    if (path.empty()) return;
+    XMLFileName = path;
+    try {
+        win32::TextFileWriter file(path, win32::TextFileWriter::Mode::Output);
+        file.WriteLine(xml);
+        file.Close();
+    } catch (const runtime::Error& error) {
+        // Nothing was saved: the window stays open with Save enabled.
+        forms::MsgBox(error.Description(), forms::vbOKOnly + forms::vbExclamation, Title);
+        return;
+    }
+    cmdSave.Enabled(false);
+    Unload();
+}
+
+void frmXMLViewer::cmdPrint_Click() {
+    suite::GridPrinter printer;
+    std::string documentTitle = std::string(Title) + " " + XMLFileName;
+    bool preview = true;
+    int32_t orientation = suite::orLandscape;
+    int32_t marginLeft = 720, marginTop = 720, marginRight = 720, marginBottom = 720;
+    try {
+        printer.PrintGrid(Grid(), documentTitle, preview, orientation, marginLeft, marginTop, marginRight, marginBottom);
+    } catch (const runtime::Error& error) {
+        forms::MsgBox(error.Description(), forms::vbOKOnly + forms::vbExclamation, Title);
+    }
+}
+
+// ---- editing ----
+
+bool frmXMLViewer::IsGridCellEditable(const FlexGrid& Grid, int32_t Row, int32_t Col) {
+    return !Grid.RowHidden(Row) && !Grid.ColHidden(Col) && Grid.RowHeight(Row) > 0 &&
+           runtime::CLng(Grid.Cell(flexgrid::flexcpBackColor, Row, Col)) != look::BackColorDead &&
+           runtime::CLng(Grid.Cell(flexgrid::flexcpForeColor, Row, Col)) != look::ForeColorProtected;
+}
+
+bool frmXMLViewer::CancelIfCellProtected(const FlexGrid& Grid, int32_t Row, int32_t Col, bool& Cancel) {
+    if (IsGridCellEditable(Grid, Row, Col)) return false;
+    Cancel = true;
+    return true;
+}
+
+void frmXMLViewer::BeforeEdit(int32_t Row, int32_t Col, bool& Cancel) {
+    Cancel = CancelIfCellProtected(Grid(), Row, Col, Cancel);
+}
+
+void frmXMLViewer::AfterEdit(int32_t Row, int32_t Col) {
+    runtime::Variant data = Grid().RowData(Row);
+    if (data.IsObject()) {
+        if (auto attribute = std::dynamic_pointer_cast<xml::DOMNode>(data.AsObject())) {
+            attribute->nodeValue(Grid().TextMatrix(Row, Col));
+        }
+    }
+    cmdSave.Enabled(true);
+}
+
+void frmXMLViewer::KeyPressEdit(int32_t /*Row*/, int32_t /*Col*/, int16_t& /*KeyAscii*/) { cmdSave.Enabled(true); }
+
+}  // namespace orvex::xmlviewer

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/flexgrid/FlexGridControl.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Menu.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/Timer.h"
+#include "platform/suite/ProgressBar.h"
+#include "platform/suite/Resizer.h"
+#include "platform/xml/DOMDocument.h"
+
+namespace orvex::xmlviewer {
+
+// What the viewer window tells its owner.
+class frmXMLViewerEvents {
+public:
+    virtual ~frmXMLViewerEvents() = default;
+    // Raised by Save before anything is written: ChangedXML is the XML of the view on screen and may
+    // be replaced; Cancel set to True stops the writing and closes the window.
+    virtual void SaveRequested(std::string& /*ChangedXML*/, bool& /*Cancel*/) {}
+};
+
+// The viewer window: an XML file or text shown as an outline grid (one row per element, one per
+// attribute) or as indented text, with a View menu to switch, Print for the grid and, when editing is
+// allowed, Save. The document is loaded at the first activation; a document that cannot be shown
+// closes the window again at once, without a message.
+class frmXMLViewer : public forms::Form, private flexgrid::FlexGridEvents {
+public:
+    frmXMLViewer();
+    ~frmXMLViewer() override;
+
+    // Set by the owner before the window is shown.
+    std::string XMLFileName;
+    std::string XMLText;
+    bool AllowEdit = false;
+    // The parsed document (none after the raw-text fallback or a failed reparse) and the time of day
+    // the current grid build began.
+    std::shared_ptr<xml::DOMDocument40> Document;
+    double StartTime = 0;
+
+    // The owner that receives SaveRequested (none: Save goes straight to the file dialog).
+    void Advise(frmXMLViewerEvents* sink) { events_ = sink; }
+    void Unadvise(frmXMLViewerEvents* sink);
+
+    flexgrid::FlexGridControl grd;
+    forms::TextBox txtXML;
+    forms::CommandButton cmdSave;
+    forms::CommandButton cmdPrint;
+    forms::CommandButton cmdExit;
+    suite::ProgressBar prg;
+    forms::Timer tmrUnload;
+    suite::Resizer Resizer1;
+    forms::Menu mnuView;
+    forms::Menu mnuViewAsGrid;
+    forms::Menu mnuViewAsText;
+
+    flexgrid::FlexGrid& Grid() const { return *grd.Grid(); }
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
+    void Form_Unload(int16_t& Cancel) override;
+    void Form_Resize() override;
+
+    // The document layer.
+    bool LoadDocumentFile(const std::string& FileName);
+    bool LoadRawFile(const std::string& FileName);
+    bool LoadDocumentText(const std::string& Text);
+    void LoadGridFromDocument();
+    void LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
+    // The start time of day plus the time the whole build takes at the pace so far.
+    static double EstimateFinishTime(double Start, int32_t Total, int32_t Done);
+    // The text indented by elements, without XML declaration; unchanged when it does not parse.
+    static std::string FormatXMLText(const std::string& Text);
+    void ShowText(const std::string& Text);
+    // The XML of the view on screen (an open cell edit committed first); error 1 with neither view.
+    std::string GetCurrentXML();
+
+    // The view.
+    void RefreshView();
+    void RefreshView(const std::string& XML);
+    void UpdateViewControls();
+    void SwitchView(forms::Menu& Target, forms::Menu& Other);
+
+    // The edit test: the row and column are shown, the row has a height, and the cell carries neither
+    // the dead back colour nor the protected fore colour.
+    static bool IsGridCellEditable(const flexgrid::FlexGrid& Grid, int32_t Row, int32_t Col);
+    static bool CancelIfCellProtected(const flexgrid::FlexGrid& Grid, int32_t Row, int32_t Col, bool& Cancel);
+
+private:
+    static void CheckMenuPair(forms::Menu& On, forms::Menu& Off);
+    void StoreViewSettings();
+    void ReadViewSettings();
+    std::string ShowOpenDialog();
+    std::string ShowSaveDialog();
+    void cmdSave_Click();
+    void cmdPrint_Click();
+    void tmrUnload_Timer();
+
+    // Grid events.
+    void BeforeEdit(int32_t Row, int32_t Col, bool& Cancel) override;
+    void AfterEdit(int32_t Row, int32_t Col) override;
+    void KeyPressEdit(int32_t Row, int32_t Col, int16_t& KeyAscii) override;
+
+    frmXMLViewerEvents* events_ = nullptr;
+    bool activated_ = false;
+};
+
+}  // namespace orvex::xmlviewer
