@@ -359,6 +359,10 @@ bool frmMain::ApplyLine(const std::string& line, int32_t& DeleteRetryCount) {
     }
     const std::string& source = parts[0];
     const std::string& destination = parts[1];
+    // Running as root, the run neither installs nor loads code that another account could have written.
+    if ((FileSystem::FileExists(source) && RefuseUntrusted(source)) ||
+        (FileSystem::FileExists(destination) && RefuseUntrusted(destination)))
+        return false;
     const bool IsCOMFile = modCOM::IsCOMServer(destination);
     if (IsCOMFile) {
         Log("Unregistering:  " + destination);

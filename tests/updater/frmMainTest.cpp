@@ -350,6 +350,26 @@ TEST_F(UpdateRun, LinesThatCannotBeAppliedKeepTheListForTheNextStart) {
     EXPECT_FALSE(form->Nothingtodo());
 }
 
+TEST_F(UpdateRun, AsRootNoFileThatAnotherAccountCouldWriteIsInstalledOrLoaded) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the check applies to a program running as root";
+    Stage("C:\\Temp\\New\\open.txt", "anyone's");
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    Stage(maker + "\\one.txt", "old one");
+    ASSERT_EQ(::chmod(Linux("C:\\Temp\\New\\open.txt").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(MakerFile("one.txt").c_str(), 0646), 0);
+    WriteFileList({"C:\\Temp\\New\\open.txt=" + maker + "\\open.txt", "C:\\Temp\\New\\one.txt=" + maker + "\\one.txt"});
+    Run();
+    const Lines log = Log();
+    const auto refused = [&](const std::string& path, const fs::path& linuxPath) {
+        return "Refusing " + path + " as root:  file " + linuxPath.string() + " is writable by group or others.";
+    };
+    EXPECT_EQ(std::count(log.begin(), log.end(), refused("C:\\Temp\\New\\open.txt", Linux("C:\\Temp\\New\\open.txt"))), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), refused(maker + "\\one.txt", MakerFile("one.txt"))), 2);
+    EXPECT_FALSE(fs::exists(MakerFile("open.txt")));
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "old one");
+    EXPECT_EQ(log.back(), "Retry failed!  Done.");
+}
+
 TEST_F(UpdateRun, ACloseAcceptedDuringTheRunWaitsForItsEnd) {
     Stage("C:\\Temp\\New\\one.txt", "new one");
     WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt"});
