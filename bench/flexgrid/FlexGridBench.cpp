@@ -1,0 +1,155 @@
+// The grid engine's speed and memory on a grid of 1,000,000 rows of 10 cells of 8 characters,
+// side by side with a plain vector of 10,000,000 strings.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/flexgrid/FlexGrid.h"
+
+namespace {
+
+using orvex::flexgrid::FlexGrid;
+
+constexpr int32_t RowCount = 1'000'000;
+constexpr int32_t ColCount = 10;
+constexpr int Pool = 4096;
+
+// 8-character cell texts, shuffled so that sorting has work to do.
+const std::vector<std::string>& Words() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> list;
+        std::mt19937 random(7);
+        for (int i = 0; i < Pool; ++i) {
+            std::string word(8, 'a');
+            for (char& c : word) c = static_cast<char>('a' + random() % 26);
+            list.push_back(word);
+        }
+        return list;
+    }();
+    return words;
+}
+
+// AddItem texts: 10 words joined by TABs.
+const std::vector<std::string>& Items() {
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> list;
+        for (int i = 0; i < Pool; ++i) {
+            std::string item;
+            for (int c = 0; c < ColCount; ++c) item += (c ? "\t" : "") + Words()[(i * 7 + c * 13) % Pool];
+            list.push_back(item);
+        }
+        return list;
+    }();
+    return items;
+}
+
+std::unique_ptr<FlexGrid> NewGrid() {
+    auto grid = std::make_unique<FlexGrid>();
+    grid->Rows(1);
+    grid->Cols(ColCount);
+    grid->FixedCols(0);
+    return grid;
+}
+
+void Fill(FlexGrid& grid) {
+    for (int32_t r = 0; r < RowCount; ++r) grid.AddItem(Items()[static_cast<size_t>(r) % Pool]);
+}
+
+// One filled grid shared by the benchmarks that read it.
+FlexGrid& SharedGrid() {
+    static std::unique_ptr<FlexGrid> grid = [] {
+        auto g = NewGrid();
+        Fill(*g);
+        return g;
+    }();
+    return *grid;
+}
+
+int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void BM_BaselineVectorOf10MStrings(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> strings;
+        for (int64_t i = 0; i < int64_t{RowCount} * ColCount; ++i) strings.push_back(Words()[static_cast<size_t>(i) % Pool]);
+        benchmark::DoNotOptimize(strings.data());
+        state.PauseTiming();
+        strings = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BaselineVectorOf10MStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AddItem1MRowsOf10Cells(benchmark::State& state) {
+    for (auto _ : state) {
+        auto grid = NewGrid();
+        Fill(*grid);
+        benchmark::DoNotOptimize(grid->Rows());
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddItem1MRowsOf10Cells)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RangeForeColorOver10MCells(benchmark::State& state) {
+    FlexGrid& grid = SharedGrid();
+    int32_t color = 0x800000;
+    for (auto _ : state) {
+        grid.SetCell(orvex::flexgrid::flexcpForeColor, 1, 0, grid.Rows() - 1, ColCount - 1, color);
+        color ^= 0x000080;
+    }
+    state.counters["styles"] = static_cast<double>(grid.StyleCount());
+}
+BENCHMARK(BM_RangeForeColorOver10MCells)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AutoSize10ColsOver1MRows(benchmark::State& state) {
+    FlexGrid& grid = SharedGrid();
+    for (auto _ : state) grid.AutoSize(0, ColCount - 1);
+}
+BENCHMARK(BM_AutoSize10ColsOver1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FindRowMissingOver1MRows(benchmark::State& state) {
+    FlexGrid& grid = SharedGrid();
+    for (auto _ : state) benchmark::DoNotOptimize(grid.FindRow("missing!", 0, 3));
+}
+BENCHMARK(BM_FindRowMissingOver1MRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SortTextColumnOf1MRows(benchmark::State& state) {
+    FlexGrid& grid = SharedGrid();
+    grid.Select(1, 2);
+    bool ascending = true;
+    for (auto _ : state) {
+        grid.Sort(ascending ? orvex::flexgrid::flexSortStringAscending : orvex::flexgrid::flexSortStringDescending);
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_SortTextColumnOf1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Resident memory of a 1,000,000 x 10 grid after a range colour assignment over all its cells.
+void BM_ResidentBytesPerCell(benchmark::State& state) {
+    for (auto _ : state) {
+        const int64_t before = ResidentBytes();
+        auto grid = NewGrid();
+        Fill(*grid);
+        grid->SetCell(orvex::flexgrid::flexcpForeColor, 1, 0, grid->Rows() - 1, ColCount - 1, 0x800000);
+        const int64_t after = ResidentBytes();
+        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / (double{RowCount} * ColCount);
+        state.counters["resident_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ResidentBytesPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
