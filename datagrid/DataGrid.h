@@ -308,6 +308,9 @@ private:
     // A negative row means append at Rows.
     int32_t ResolveRowIndex(int32_t row) const;
     void RaiseRowAdded(int32_t row);
+    // Appends a row of empty cells for AddRowArray and AddRowCollection to fill, and gives its index.
+    // They fill the row they appended, not whatever row is current, so no other row is overwritten.
+    int32_t AddEmptyRow();
 
     // The child grid, sited on the control's surface with an extender of its own (enabled state, tool tip).
     std::shared_ptr<flexgrid::FlexGridControl> grdControl_;

@@ -14,6 +14,12 @@ using runtime::Variant;
 
 int32_t DataGrid::ResolveRowIndex(int32_t row) const { return row < 0 ? grd->Rows() : row; }
 
+int32_t DataGrid::AddEmptyRow() {
+    const int32_t row = ResolveRowIndex(-1);
+    AddItem("\t", row);
+    return row;
+}
+
 void DataGrid::AddItem(const std::string& Item, int32_t Row) {
     const int32_t row = ResolveRowIndex(Row);
     grd->AddItem(Item, row);
@@ -39,8 +45,7 @@ void DataGrid::AddRow(const std::string& GridText, int16_t RowOutlineLevel, bool
 void DataGrid::AddRowArray(const Variant& Items) {
     if (!Items.IsArray()) runtime::Raise(runtime::err::TypeMismatch);
     const runtime::VariantArray& items = Items.AsArray();
-    AddItem("\t", -1);
-    const int32_t row = Row();
+    const int32_t row = AddEmptyRow();
     // The index is held as a 16-bit integer: bounds beyond its range overflow once the row is in.
     auto toIndex = [](int32_t bound) { return runtime::CInt(Variant(bound)); };
     const int16_t last = toIndex(items.UBound());
@@ -50,8 +55,7 @@ void DataGrid::AddRowArray(const Variant& Items) {
 }
 
 void DataGrid::AddRowCollection(const runtime::Collection& Items) {
-    AddItem("\t", -1);
-    const int32_t row = Row();
+    const int32_t row = AddEmptyRow();
     int32_t k = 0;
     for (const Variant& item : Items) {
         TextMatrix(row, FixedCols() + k, runtime::CStr(item));
