@@ -80,15 +80,16 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
     const fs::path registrations = scratch / "registrations.txt";
     ::setenv("ORVEX_SUITEAPP_LOG", suiteLog.c_str(), 1);
     ::setenv("ORVEX_SELFREG_LOG", registrations.c_str(), 1);
-    pid_t restartedPid = 0;
+    // Every suite program started, the one the update program restarts included, ends with the test.
     struct Cleanup {
-        pid_t& restarted;
+        fs::path suiteLog;
         ~Cleanup() {
-            if (restarted > 0) ::kill(restarted, SIGKILL);
+            for (const std::string& line : SplitLines(Contents(suiteLog), "\n"))
+                ::kill(std::stoi(line.substr(std::string("started ").size())), SIGKILL);
             ::unsetenv("ORVEX_SUITEAPP_LOG");
             ::unsetenv("ORVEX_SELFREG_LOG");
         }
-    } cleanup{restartedPid};
+    } cleanup{suiteLog};
 
     // The machine: the suite in "C:\Program Files\Tolvane, Ltd", the new files in "C:\Temp\Update".
     win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
@@ -134,7 +135,6 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
     const std::string last = "Normally, we'd unload this form now, but you might want to see what happened, so it stays.";
     ASSERT_TRUE(WaitFor([&] { return Contains(logLines(), last); })) << Contents(log);
     ASSERT_TRUE(WaitFor([&] { return suiteStarts().size() == 2; }));
-    restartedPid = std::stoi(suiteStarts()[1].substr(std::string("started ").size()));
 
     const Lines lines = logLines();
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 8),
