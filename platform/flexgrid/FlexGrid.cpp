@@ -14,6 +14,7 @@
 #include "platform/flexgrid/GridValues.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
 namespace orvex::flexgrid {
@@ -282,7 +283,7 @@ std::string FlexGrid::DisplayText(int32_t row, int32_t col) const {
             if (item.HasKey && item.Key == cell->Text) return item.Text;
         }
     }
-    return cell->Text;
+    return column.Format.empty() ? cell->Text : runtime::Format(Variant(cell->Text), column.Format);
 }
 
 Variant FlexGrid::Cell(CellPropertySettings setting) const {
@@ -2044,8 +2045,7 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
         std::string text = caption.empty() ? (groupOnCol < 0 ? std::string("Grand Total") : "Total " + value)
                                            : runtime::Replace(caption, "%s", value);
         const double total = Statistic(function, group.Values, grandSum);
-        std::string totalText = runtime::CStr(total);
-        (void)format;
+        std::string totalText = format.empty() ? runtime::CStr(total) : runtime::Format(total, format);
         row.Cells.resize(static_cast<size_t>(Cols()));
         row.Cells[static_cast<size_t>(captionCol)].Text = std::move(text);
         row.Cells[static_cast<size_t>(totalOnCol)].Text = std::move(totalText);

@@ -178,6 +178,8 @@ public:
     int32_t ColIndex(std::string_view key) const;
     DataTypeSettings ColDataType(int32_t col) const;
     void ColDataType(int32_t col, int32_t type);
+    // The format (as the runtime's Format takes it) the column's data cells are shown with: their
+    // flexcpTextDisplay, printed text and AutoSize width; the cell text itself is kept.
     const std::string& ColFormat(int32_t col) const;
     void ColFormat(int32_t col, std::string format);
     const std::string& ColEditMask(int32_t col) const;
@@ -381,7 +383,12 @@ public:
     // The row of a node related to the node of `row`; -1 when there is none.
     int32_t GetNodeRow(int32_t row, int32_t which) const;
     // Subtotal rows: flexSTClear removes them; a function adds a node row per group of rows with
-    // equal texts in GroupOnCol (and the columns from MatchFromCol to it), totalling TotalOnCol.
+    // equal texts in GroupOnCol (and the columns from MatchFromCol to it), totalling TotalOnCol
+    // (shown with `format`), above or below the group by SubtotalPosition. The node row has the
+    // outline level GroupOnCol + 1 and shows `caption` ("%s" is the group's text; "Total <text>" when
+    // empty) in GroupOnCol; non-zero colours and FontBold style the row (only the total cell with
+    // totalOnly). GroupOnCol -1 adds one grand total at level 0 over every row. Existing node rows
+    // end groups, so calls from the outermost column inwards nest.
     void Subtotal(int32_t function, int32_t groupOnCol = 0, int32_t totalOnCol = 0, std::string_view format = {},
                   int32_t backColor = 0, int32_t foreColor = 0, bool fontBold = false, std::string_view caption = {},
                   int32_t matchFromCol = 0, bool totalOnly = false);

@@ -178,6 +178,10 @@ TEST(FlexGridData, ColumnAndRowRecords) {
     EXPECT_EQ(*grid.ColData(3).Get<int32_t>(), 42);
     grid.TextMatrix(1, 3, "2");
     EXPECT_EQ(*grid.Cell(flexcpTextDisplay, 1, 3).Get<std::string>(), "Two");
+    grid.TextMatrix(1, 4, "1234.5");
+    grid.ColFormat(4, "#,##0.00");
+    EXPECT_EQ(*grid.Cell(flexcpTextDisplay, 1, 4).Get<std::string>(), "1,234.50");
+    EXPECT_EQ(grid.TextMatrix(1, 4), "1234.5");  // the text itself stays
 
     grid.RowHeight(2, 0);
     grid.RowHidden(3, true);

@@ -193,12 +193,12 @@ TEST(FlexGridSubtotal, GroupsTotalsAndClears) {
     grid.FixedCols(0);
     for (const char* item : {"x\t1", "x\t2", "y\t5"}) grid.AddItem(item);
     grid.SubtotalPosition(flexSTAbove);
-    grid.Subtotal(flexSTSum, 0, 1, "", 0xFF, 0, true, "Sum %s");
+    grid.Subtotal(flexSTSum, 0, 1, "0.00", 0xFF, 0, true, "Sum %s");
     EXPECT_EQ(grid.Rows(), 6);
     EXPECT_TRUE(grid.IsSubtotal(1));
     EXPECT_EQ(grid.TextMatrix(1, 0), "Sum x");
-    EXPECT_EQ(grid.TextMatrix(1, 1), "3");
-    EXPECT_EQ(grid.TextMatrix(4, 1), "5");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "3.00");
+    EXPECT_EQ(grid.TextMatrix(4, 1), "5.00");
     EXPECT_EQ(grid.RowOutlineLevel(4), 1);
     EXPECT_EQ(*grid.Cell(flexcpBackColor, 4, 0).Get<int32_t>(), 0xFF);
     EXPECT_EQ(*grid.Cell(flexcpFontBold, 4, 1).Get<bool>(), true);
