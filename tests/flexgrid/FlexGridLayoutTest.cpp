@@ -4,6 +4,7 @@
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/flexgrid/FlexGridControl.h"
+#include "platform/flexgrid/GridActions.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/Form.h"
@@ -185,6 +186,26 @@ TEST_F(FlexGridHosting, CreatedByClassNameAndPlacedOnAForm) {
     EXPECT_EQ(ErrorOf([&] { grid.SetFocus(); }), 5);
     grid.Refresh();
     EXPECT_EQ(control->Repaints(), 1);
+    form->Unload();
+}
+
+TEST_F(FlexGridHosting, ThePersonClicksAndTypesThroughTheDriver) {
+    auto form = std::make_shared<forms::Form>("frmHost");
+    auto control = std::dynamic_pointer_cast<FlexGridControl>(forms::CreateControl("VSFlex7Ctl.VSFlexGrid", *form, "grd"));
+    const FlexGridPtr grid = control->Grid();
+    grid->Editable(flexEDKbdMouse);
+    form->Show();
+    GridActions::DblClickCell(*person, "frmHost", grid, 2, 3);
+    GridActions::Type(*person, "frmHost", grid, "hi");
+    GridActions::Key(*person, "frmHost", grid, 13);
+    application.DoEvents();
+    EXPECT_EQ(person->PendingActions(), 0u);
+    EXPECT_EQ(grid->TextMatrix(2, 3), "hi");
+    EXPECT_EQ(grid->MouseRow(), 2);
+    grid->Enabled(false);  // a disabled grid takes no input
+    GridActions::ClickCell(*person, "frmHost", grid, 4, 4);
+    application.DoEvents();
+    EXPECT_EQ(grid->Row(), 2);
     form->Unload();
 }
 
