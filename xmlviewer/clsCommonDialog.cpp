@@ -19,8 +19,9 @@ constexpr uint32_t StructSize = 76;
 std::string ComponentFolder() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&ComponentFolder), &info) == 0 || info.dli_fname == nullptr) return {};
-    std::filesystem::path file = std::filesystem::absolute(info.dli_fname);
-    return win32::Paths::ToWindows(file.parent_path());
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
+    return error ? std::string() : win32::Paths::ToWindows(file.parent_path());
 }
 
 const char* ErrorName(uint32_t code) {
@@ -85,7 +86,8 @@ void clsCommonDialog::FillOpenFileName() {
 
     ofn_.lStructSize = StructSize;
     ofn_.hwndOwner = hwnd_;
-    ofn_.lpstrFilter = filter + '\0';
+    // One more NUL ends the list, and the narrow text handed to the dialog ends in its own NUL.
+    ofn_.lpstrFilter = filter + std::string(2, '\0');
     ofn_.nFilterIndex = FilterIndex_;
     ofn_.nMaxFile = static_cast<uint32_t>(file.size());
     ofn_.lpstrFile = std::move(file);
