@@ -13,6 +13,7 @@
 #include "platform/suite/GridPageLayout.h"
 #include "platform/suite/PrintOutput.h"
 #include "platform/win32/FileError.h"
+#include "platform/win32/Shell.h"
 
 namespace orvex::suite {
 namespace {
@@ -215,7 +216,7 @@ void GridPrinter::PrintGrid(PrintableGrid& Grid, std::string& DocumentTitle, boo
     pageCount_ = static_cast<int32_t>(pages.size());
 
     if (Preview) {
-        PrintOutput::OpenPreview(file);
+        win32::ShellExecuteA(0, "open", file.string(), "", "", win32::SW_SHOWNORMAL);
     } else if (auto printer = PrintOutput::ConfiguredPrinter()) {
         PrintOutput::Spool(file, *printer, DocumentTitle);
     }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/runtime/Clock.h"
@@ -44,7 +43,7 @@ std::optional<std::filesystem::path> FindProgram(const std::string& name) {
 }
 
 // Starts a program with its output sent nowhere; the process id, or -1.
-pid_t Start(const std::filesystem::path& program, std::vector<std::string> arguments, bool ownSession) {
+pid_t Start(const std::filesystem::path& program, std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -52,12 +51,8 @@ pid_t Start(const std::filesystem::path& program, std::vector<std::string> argum
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (ownSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return result == 0 ? pid : -1;
 }
@@ -112,7 +107,7 @@ std::optional<std::string> ConfiguredPrinter() {
 void Spool(const std::filesystem::path& file, const std::string& printer, const std::string& title) {
     auto lp = FindProgram("lp");
     if (!lp) runtime::Raise(PrinterError, "Printer error: the print spooler (lp) is not installed.");
-    pid_t pid = Start(*lp, {"lp", "-d", printer, "-t", title.empty() ? "Grid" : title, file.string()}, false);
+    pid_t pid = Start(*lp, {"lp", "-d", printer, "-t", title.empty() ? "Grid" : title, file.string()});
     if (pid < 0) runtime::Raise(PrinterError, "Printer error: the print spooler (lp) cannot be started.");
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -121,16 +116,6 @@ void Spool(const std::filesystem::path& file, const std::string& printer, const 
         runtime::Raise(PrinterError, "Printer error: the print spooler did not take the job for printer \"" + printer +
                                          "\"; the document is kept in " + file.string() + ".");
     }
-}
-
-bool OpenPreview(const std::filesystem::path& file) {
-    auto opener = FindProgram("xdg-open");
-    if (!opener) return false;
-    pid_t pid = Start(*opener, {"xdg-open", file.string()}, true);
-    if (pid < 0) return false;
-    // The viewer may stay open for long; its end is collected in the background.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-    return true;
 }
 
 }  // namespace orvex::suite::PrintOutput

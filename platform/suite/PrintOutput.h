@@ -9,8 +9,8 @@ namespace orvex::suite {
 //
 // Every print is a PDF file in the user's print folder: "ORVEX Print" in $XDG_DOCUMENTS_DIR, or in
 // ~/Documents when that is not set. When $ORVEX_PRINTER names a printer, a print that is not a preview
-// is also handed to the print spooler ("lp -d <printer>"); a preview is opened with xdg-open when it
-// is installed.
+// is also handed to the print spooler ("lp -d <printer>"); a preview is opened through the shell
+// (xdg-open, when it is installed).
 namespace PrintOutput {
 
 std::filesystem::path PrintFolder();
@@ -21,8 +21,6 @@ std::filesystem::path NewFileName(const std::string& title);
 std::optional<std::string> ConfiguredPrinter();
 // Hands the file to the spooler and waits for it to take the job; error 482 when it does not.
 void Spool(const std::filesystem::path& file, const std::string& printer, const std::string& title);
-// Opens the file with xdg-open, without waiting for the viewer; false when xdg-open is not installed.
-bool OpenPreview(const std::filesystem::path& file);
 
 }  // namespace PrintOutput
 }  // namespace orvex::suite
