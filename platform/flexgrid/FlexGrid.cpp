@@ -688,8 +688,7 @@ std::string FlexGrid::Clip() const {
     if (row_ < 0 || col_ < 0) return {};
     int32_t r1, c1, r2, c2;
     GetSelection(r1, c1, r2, c2);
-    return Cell(flexcpText, r1, c1, r2, c2).Get<std::string>() ? *Cell(flexcpText, r1, c1, r2, c2).Get<std::string>()
-                                                              : std::string();
+    return *Cell(flexcpText, r1, c1, r2, c2).Get<std::string>();
 }
 
 void FlexGrid::Clip(std::string_view text) {
@@ -1084,9 +1083,12 @@ void FlexGrid::Metrics(std::shared_ptr<const TextMetrics> metrics) {
 namespace orvex::flexgrid {
 namespace {
 
-constexpr int32_t ScrollBarTwips = 16 * 15;
+constexpr int32_t ScrollBarTwips = 16 * TwipsPerPixel;
 
 }  // namespace
+
+// The border's width on each side: two pixels for a fixed single border.
+int32_t FlexGrid::BorderWidth() const { return look_.BorderStyle ? 2 * TwipsPerPixel : 0; }
 
 int32_t FlexGrid::VisibleRowHeight(int32_t row) const {
     const RowRecord& record = rows_[static_cast<size_t>(row)];
@@ -1100,26 +1102,82 @@ int32_t FlexGrid::VisibleColWidth(int32_t col) const {
     return column.Width >= 0 ? column.Width : DefaultColWidth();
 }
 
+FlexGrid::Axis FlexGrid::RowAxis() const {
+    return {Rows(), std::min(fixedRows_ + frozenRows_, Rows()), topRow_, [this](int32_t r) { return VisibleRowHeight(r); }};
+}
+
+FlexGrid::Axis FlexGrid::ColAxis() const {
+    return {Cols(), std::min(fixedCols_ + frozenCols_, Cols()), leftCol_, [this](int32_t c) { return VisibleColWidth(c); }};
+}
+
+// Offset of a row or column from the grid's edge: the fixed and frozen ones stay put, the others
+// count from the first one scrolled into view (negative above or left of it).
+int32_t FlexGrid::Axis::Pos(int32_t index) const {
+    int32_t pos = 0;
+    for (int32_t i = 0; i < std::min(index, FixedEnd); ++i) pos += Size(i);
+    if (index < FixedEnd) return pos;
+    for (int32_t i = First; i < index; ++i) pos += Size(i);
+    for (int32_t i = index; i < First; ++i) pos -= Size(i);
+    return pos;
+}
+
+// The last row or column at least partly in view within `client` twips.
+int32_t FlexGrid::Axis::Last(int32_t client) const {
+    if (Count == 0) return -1;
+    for (int32_t i = 0; i < FixedEnd; ++i) client -= Size(i);
+    int32_t last = First;
+    for (int32_t i = First; i < Count && client > 0; ++i) {
+        client -= Size(i);
+        last = i;
+    }
+    return last;
+}
+
+// The row or column at an offset from the grid's edge, -1 past the last one.
+int32_t FlexGrid::Axis::At(float offset) const {
+    float pos = 0;
+    for (int32_t i = 0; i < FixedEnd; ++i) {
+        pos += static_cast<float>(Size(i));
+        if (offset < pos) return i;
+    }
+    for (int32_t i = First; i < Count; ++i) {
+        pos += static_cast<float>(Size(i));
+        if (offset < pos) return i;
+    }
+    return -1;
+}
+
+// Whether the total size exceeds `limit` (counting stops there).
+bool FlexGrid::Axis::Exceeds(int32_t limit) const {
+    int64_t total = 0;
+    for (int32_t i = 0; i < Count && total <= limit; ++i) total += Size(i);
+    return total > limit;
+}
+
+// Scrolls as little as needed to show the row or column whole; the work grows with what is in
+// view, not with the grid.
+int32_t FlexGrid::Axis::ScrolledTo(int32_t index, int32_t client) const {
+    if (index < FixedEnd) return First;
+    if (index <= First) return index;
+    int32_t available = client;
+    for (int32_t i = 0; i < FixedEnd; ++i) available -= Size(i);
+    int32_t used = 0;
+    for (int32_t i = First; i <= index && used <= available; ++i) used += Size(i);
+    if (used <= available) return First;
+    int32_t first = index;
+    used = Size(index);
+    while (first - 1 >= FixedEnd && used + Size(first - 1) <= available) used += Size(--first);
+    return first;
+}
+
 int32_t FlexGrid::RowPos(int32_t row) const {
     CheckRow(row);
-    const int32_t fixedEnd = std::min(fixedRows_ + frozenRows_, Rows());
-    int32_t pos = 0;
-    for (int32_t r = 0; r < std::min(row, fixedEnd); ++r) pos += VisibleRowHeight(r);
-    if (row < fixedEnd) return pos;
-    for (int32_t r = topRow_; r < row; ++r) pos += VisibleRowHeight(r);
-    for (int32_t r = row; r < topRow_; ++r) pos -= VisibleRowHeight(r);
-    return pos;
+    return RowAxis().Pos(row);
 }
 
 int32_t FlexGrid::ColPos(int32_t col) const {
     CheckCol(col);
-    const int32_t fixedEnd = std::min(fixedCols_ + frozenCols_, Cols());
-    int32_t pos = 0;
-    for (int32_t c = 0; c < std::min(col, fixedEnd); ++c) pos += VisibleColWidth(c);
-    if (col < fixedEnd) return pos;
-    for (int32_t c = leftCol_; c < col; ++c) pos += VisibleColWidth(c);
-    for (int32_t c = col; c < leftCol_; ++c) pos -= VisibleColWidth(c);
-    return pos;
+    return ColAxis().Pos(col);
 }
 
 int32_t FlexGrid::CellLeft() const {
@@ -1143,114 +1201,46 @@ int32_t FlexGrid::CellHeight() const {
 }
 
 int32_t FlexGrid::ClientWidth() const {
-    const int32_t border = look_.BorderStyle ? 2 * 2 * 15 : 0;
-    int32_t available = std::max(0, Width() - border);
-    if (look_.ScrollBars & flexScrollBarVertical) {
-        int64_t total = 0;
-        const int32_t height = std::max(0, Height() - border);
-        for (int32_t r = 0; r < Rows() && total <= height; ++r) total += VisibleRowHeight(r);
-        if (total > height) available = std::max(0, available - ScrollBarTwips);
-    }
-    return available;
+    const int32_t border = 2 * BorderWidth();
+    const int32_t available = std::max(0, Width() - border);
+    const bool scrollBar = (look_.ScrollBars & flexScrollBarVertical) && RowAxis().Exceeds(std::max(0, Height() - border));
+    return scrollBar ? std::max(0, available - ScrollBarTwips) : available;
 }
 
 int32_t FlexGrid::ClientHeight() const {
-    const int32_t border = look_.BorderStyle ? 2 * 2 * 15 : 0;
-    int32_t available = std::max(0, Height() - border);
-    if (look_.ScrollBars & flexScrollBarHorizontal) {
-        int64_t total = 0;
-        const int32_t width = ClientWidth();
-        for (int32_t c = 0; c < Cols() && total <= width; ++c) total += VisibleColWidth(c);
-        if (total > width) available = std::max(0, available - ScrollBarTwips);
-    }
-    return available;
+    const int32_t border = 2 * BorderWidth();
+    const int32_t available = std::max(0, Height() - border);
+    const bool scrollBar = (look_.ScrollBars & flexScrollBarHorizontal) && ColAxis().Exceeds(ClientWidth());
+    return scrollBar ? std::max(0, available - ScrollBarTwips) : available;
 }
 
-int32_t FlexGrid::BottomRow() const {
-    if (Rows() == 0) return -1;
-    int32_t height = ClientHeight();
-    const int32_t fixedEnd = std::min(fixedRows_ + frozenRows_, Rows());
-    for (int32_t r = 0; r < fixedEnd; ++r) height -= VisibleRowHeight(r);
-    int32_t last = topRow_;
-    for (int32_t r = topRow_; r < Rows() && height > 0; ++r) {
-        height -= VisibleRowHeight(r);
-        last = r;
-    }
-    return last;
-}
+int32_t FlexGrid::BottomRow() const { return RowAxis().Last(ClientHeight()); }
 
-int32_t FlexGrid::RightCol() const {
-    if (Cols() == 0) return -1;
-    int32_t width = ClientWidth();
-    const int32_t fixedEnd = std::min(fixedCols_ + frozenCols_, Cols());
-    for (int32_t c = 0; c < fixedEnd; ++c) width -= VisibleColWidth(c);
-    int32_t last = leftCol_;
-    for (int32_t c = leftCol_; c < Cols() && width > 0; ++c) {
-        width -= VisibleColWidth(c);
-        last = c;
-    }
-    return last;
-}
+int32_t FlexGrid::RightCol() const { return ColAxis().Last(ClientWidth()); }
 
 std::pair<int32_t, int32_t> FlexGrid::HitTest(float x, float y) const {
-    const float border = look_.BorderStyle ? 30.0f : 0.0f;
+    const auto border = static_cast<float>(BorderWidth());
     const float cx = x - border, cy = y - border;
     if (cx < 0 || cy < 0 || cx >= static_cast<float>(ClientWidth()) || cy >= static_cast<float>(ClientHeight())) {
         return {-1, -1};
     }
-    auto find = [](float at, int32_t count, int32_t fixedEnd, int32_t first, auto size) {
-        float pos = 0;
-        for (int32_t i = 0; i < fixedEnd; ++i) {
-            pos += static_cast<float>(size(i));
-            if (at < pos) return i;
-        }
-        for (int32_t i = first; i < count; ++i) {
-            pos += static_cast<float>(size(i));
-            if (at < pos) return i;
-        }
-        return -1;
-    };
-    const int32_t row = find(cy, Rows(), std::min(fixedRows_ + frozenRows_, Rows()), topRow_,
-                             [this](int32_t r) { return VisibleRowHeight(r); });
-    const int32_t col = find(cx, Cols(), std::min(fixedCols_ + frozenCols_, Cols()), leftCol_,
-                             [this](int32_t c) { return VisibleColWidth(c); });
+    const int32_t row = RowAxis().At(cy), col = ColAxis().At(cx);
     if (row < 0 || col < 0) return {-1, -1};
     return {row, col};
 }
 
 std::pair<float, float> FlexGrid::CellCenter(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const float border = look_.BorderStyle ? 30.0f : 0.0f;
+    const auto border = static_cast<float>(BorderWidth());
     const float x = border + static_cast<float>(ColPos(col)) + static_cast<float>(VisibleColWidth(col)) / 2;
     const float y = border + static_cast<float>(RowPos(row)) + static_cast<float>(VisibleRowHeight(row)) / 2;
     if (HitTest(x, y) != std::pair<int32_t, int32_t>(row, col)) RaiseFlexError(flexerr::InvalidIndex);
     return {x, y};
 }
 
-// Scrolls as little as needed to show the cell whole; the work grows with the rows and columns
-// in view, not with the grid.
 void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
-    auto scroll = [](int32_t index, int32_t fixedEnd, int32_t& first, int32_t client, auto size) {
-        if (index < fixedEnd) return;
-        int32_t fixedSize = 0;
-        for (int32_t i = 0; i < fixedEnd; ++i) fixedSize += size(i);
-        const int32_t available = client - fixedSize;
-        if (index <= first) {
-            first = index;
-            return;
-        }
-        int32_t used = 0;
-        for (int32_t i = first; i <= index && used <= available; ++i) used += size(i);
-        if (used <= available) return;
-        int32_t top = index;
-        used = size(index);
-        while (top - 1 >= fixedEnd && used + size(top - 1) <= available) used += size(--top);
-        first = top;
-    };
-    scroll(row, std::min(fixedRows_ + frozenRows_, Rows()), topRow_, ClientHeight(),
-           [this](int32_t r) { return VisibleRowHeight(r); });
-    scroll(col, std::min(fixedCols_ + frozenCols_, Cols()), leftCol_, ClientWidth(),
-           [this](int32_t c) { return VisibleColWidth(c); });
+    topRow_ = RowAxis().ScrolledTo(row, ClientHeight());
+    leftCol_ = ColAxis().ScrolledTo(col, ClientWidth());
 }
 
 }  // namespace orvex::flexgrid

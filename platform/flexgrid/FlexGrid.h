@@ -557,6 +557,20 @@ private:
         int32_t SelStart = 0, SelLength = 0;
     };
 
+    // One direction of the grid (rows or columns) for positions and scrolling.
+    struct Axis {
+        int32_t Count, FixedEnd, First;
+        std::function<int32_t(int32_t)> Size;
+        int32_t Pos(int32_t index) const;
+        int32_t Last(int32_t client) const;
+        int32_t At(float offset) const;
+        bool Exceeds(int32_t limit) const;
+        int32_t ScrolledTo(int32_t index, int32_t client) const;
+    };
+    Axis RowAxis() const;
+    Axis ColAxis() const;
+    int32_t BorderWidth() const;
+
     // index checks (381)
     void CheckRow(int32_t row) const;
     void CheckCol(int32_t col) const;
