@@ -1,11 +1,12 @@
 #pragma once
 #include "platform/forms/Form.h"
-#include "platform/runtime/Dictionary.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/Timer.h"
+#include "platform/runtime/Dictionary.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,6 @@ public:
     void Form_Unload(int16_t& Cancel) override;
 
     // The window's state, as the status routines and the update run leave it.
-    const std::string& LogFolder() const { return LogFolder_; }
     bool Nothingtodo() const { return Nothingtodo_; }
     // Every program seen running, in the order first seen.
     std::vector<std::string> PreviouslyRunningApps() const;
@@ -47,7 +47,8 @@ private:
     void AddStatus(const std::string& StatusText, const std::string& WaitingText, bool NoLineBreak);
     void Log(const std::string& StatusText) { AddStatus(StatusText, {}, false); }
     void WriteLog(const std::string& LogText);
-    // Logs that the program refuses a list that another account could have written; true when it does.
+    // Running as root: logs that the program refuses a file another account could have written, and
+    // gives true.
     bool RefuseUntrusted(const std::string& path);
     std::optional<std::vector<std::string>> LoadAppList();
     bool AllAppsDead();
