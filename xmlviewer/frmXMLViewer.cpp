@@ -278,7 +278,8 @@ void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, in
         }
     }
     if (Element->hasChildNodes()) {
-        for (const std::shared_ptr<xml::DOMNode>& child : *Element->childNodes()) {
+        const std::shared_ptr<xml::DOMNodeList> children = Element->childNodes();
+        for (const std::shared_ptr<xml::DOMNode>& child : *children) {
             if (child->nodeType() == xml::NODE_ELEMENT) LoadGridNode(child, childLevel);
         }
     }

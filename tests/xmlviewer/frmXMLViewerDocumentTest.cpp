@@ -1,0 +1,207 @@
+#include <cstdlib>
+
+#include "datagrid/modules/modSetGridDefaultColor.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/DateTime.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/xmlviewer/ViewerTestHost.h"
+#include "xmlviewer/frmXMLViewer.h"
+
+namespace orvex::xmlviewer {
+namespace {
+
+using orvex::testing::TestEnvironment;
+using testing::RaisedBy;
+using testing::ViewerTest;
+using testing::WriteFile;
+
+constexpr int32_t Protected = 0x800000;
+
+// One grid row as the viewer builds it.
+struct Row {
+    std::string name, value;
+    int16_t level;
+    bool subtotal;
+    bool nameProtected, valueProtected;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Row& r) {
+        return out << r.name << "|" << r.value << "|" << r.level << "|" << r.subtotal << r.nameProtected
+                   << r.valueProtected;
+    }
+};
+
+class DocumentLayer : public ViewerTest {
+protected:
+    std::shared_ptr<frmXMLViewer> viewer = std::make_shared<frmXMLViewer>();
+
+    void Build(const std::string& text, bool allowEdit) {
+        viewer->AllowEdit = allowEdit;
+        viewer->Load();
+        ASSERT_TRUE(viewer->LoadDocumentText(text));
+        viewer->LoadGridFromDocument();
+    }
+    std::vector<Row> Rows() const {
+        const flexgrid::FlexGrid& grid = viewer->Grid();
+        std::vector<Row> rows;
+        for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            rows.push_back({grid.TextMatrix(r, 0), grid.TextMatrix(r, 1), grid.RowOutlineLevel(r), grid.IsSubtotal(r),
+                            runtime::CLng(grid.Cell(flexgrid::flexcpForeColor, r, 0)) == Protected,
+                            runtime::CLng(grid.Cell(flexgrid::flexcpForeColor, r, 1)) == Protected});
+        }
+        return rows;
+    }
+};
+
+TEST_F(DocumentLayer, OneRowPerElementAndAttributeInDocumentOrder) {
+    Build("<?xml version=\"1.0\"?><orders region=\"west\">text<!--note--><?pi data?>"
+          "<order id=\"1\" p:state=\"open\" xmlns:p=\"urn:p\" total=\"9.50\"><line/></order>"
+          "<o:order xmlns:o=\"urn:o\"/></orders>",
+          true);
+    std::vector<Row> expected = {
+        {"orders", "", 0, true, true, true},   {"region", "west", 1, false, true, false},
+        {"order", "", 1, true, true, true},    {"p", "urn:p", 2, false, true, false},
+        {"id", "1", 2, false, true, false},    {"state", "open", 2, false, true, false},
+        {"total", "9.50", 2, false, true, false}, {"line", "", 2, true, true, true},
+        {"o:order", "", 1, true, true, true},  {"o", "urn:o", 2, false, true, false},
+    };
+    EXPECT_EQ(Rows(), expected);
+
+    const flexgrid::FlexGrid& grid = viewer->Grid();
+    for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        EXPECT_TRUE(runtime::CBool(grid.Cell(flexgrid::flexcpFontBold, r, 0))) << r;
+        EXPECT_FALSE(runtime::CBool(grid.Cell(flexgrid::flexcpFontBold, r, 1))) << r;
+    }
+    EXPECT_FALSE(grid.RowData(1).IsObject());
+    EXPECT_TRUE(grid.RowData(2).IsObject());
+    EXPECT_FALSE(viewer->prg.Visible());
+    EXPECT_EQ(viewer->prg.Value(), 4);
+    EXPECT_EQ(viewer->prg.Max(), 4);
+}
+
+TEST_F(DocumentLayer, WithoutEditingEveryCellIsProtectedAndRebuildsGiveTheSameRows) {
+    Build("<root a=\"1\"><child b=\"2\"/></root>", false);
+    std::vector<Row> expected = {
+        {"root", "", 0, true, true, true}, {"a", "1", 1, false, true, true},
+        {"child", "", 1, true, true, true}, {"b", "2", 2, false, true, true},
+    };
+    EXPECT_EQ(Rows(), expected);
+    viewer->LoadGridFromDocument();
+    EXPECT_EQ(Rows(), expected);
+    for (int32_t r = 1; r <= 4; ++r) EXPECT_FALSE(frmXMLViewer::IsGridCellEditable(viewer->Grid(), r, 1)) << r;
+}
+
+TEST_F(DocumentLayer, EditTestReadsVisibilityHeightAndCellColours) {
+    Build("<root a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\"/>", true);
+    flexgrid::FlexGrid& grid = viewer->Grid();
+    EXPECT_TRUE(frmXMLViewer::IsGridCellEditable(grid, 2, 1));
+    grid.RowHidden(2, true);
+    grid.RowHeight(3, 0);
+    grid.SetCell(flexgrid::flexcpBackColor, 4, 1, runtime::Variant(datagrid::modSetGridDefaultColor::BackColorDead));
+    grid.SetCell(flexgrid::flexcpForeColor, 5, 1, runtime::Variant(Protected));
+    bool cancel = false;
+    for (int32_t r = 2; r <= 5; ++r) {
+        EXPECT_FALSE(frmXMLViewer::IsGridCellEditable(grid, r, 1)) << r;
+        cancel = false;
+        EXPECT_TRUE(frmXMLViewer::CancelIfCellProtected(grid, r, 1, cancel));
+        EXPECT_TRUE(cancel);
+    }
+    EXPECT_FALSE(frmXMLViewer::CancelIfCellProtected(grid, 6, 1, cancel));
+    EXPECT_TRUE(cancel);  // left alone
+    grid.ColHidden(1, true);
+    EXPECT_FALSE(frmXMLViewer::IsGridCellEditable(grid, 6, 1));
+}
+
+TEST_F(DocumentLayer, ProgressTextFromTheHundredthElementOn) {
+    struct Case {
+        int elements;
+        std::string text;
+    };
+    for (const Case& c : {Case{99, ""}, Case{250, "Rows: 200 | Loading Node: 200 of 250 | ETA:9:00:00 AM"}}) {
+        std::string text = "<root>";
+        for (int i = 1; i < c.elements; ++i) text += "<e/>";
+        Build(text + "</root>", false);
+        EXPECT_EQ(viewer->prg.Text(), c.text) << c.elements;
+        EXPECT_EQ(static_cast<int>(Rows().size()), c.elements);
+    }
+}
+
+TEST_F(DocumentLayer, FinishEstimateScalesTheTimeSoFar) {
+    struct Case {
+        double startClock;  // the virtual clock's first moment
+        int64_t advance;    // milliseconds until the estimate
+        int32_t total, done;
+        double seconds;     // the estimate, in seconds after the start
+    };
+    const Case cases[] = {
+        {45366.375, 10000, 250, 100, 25},
+        {45366.375, 0, 250, 100, 0},
+        {45366.375, 3000, 1000, 300, 10},
+        {45366.375, 7000, 5, 2, 18},  // 17.5 rounds to the even 18
+        {45366.375, 9000, 5, 2, 22},  // 22.5 rounds to the even 22
+        // Past midnight the elapsed time is negative, so the estimate lies before the start.
+        {45366.0 + 86390.0 / 86400.0, 20000, 200, 100, -172760},
+        // A product beyond 32 bits.
+        {45366.375, 40000000, 100000, 100, 40000000},
+    };
+    for (const Case& c : cases) {
+        auto caseClock = std::make_shared<runtime::VirtualClock>(c.startClock);
+        runtime::ScopedClock scoped(caseClock);
+        double start = runtime::Time().Serial;
+        caseClock->Advance(c.advance);
+        double finish = frmXMLViewer::EstimateFinishTime(start, c.total, c.done);
+        EXPECT_NEAR((finish - start) * 86400.0, c.seconds, 1e-3) << c.advance;
+    }
+}
+
+TEST_F(DocumentLayer, NoDocumentOrNoRowsIsReported) {
+    viewer->Load();
+    viewer->LoadGridFromDocument();
+    viewer->Document = std::make_shared<xml::DOMDocument40>();
+    viewer->LoadGridFromDocument();
+    EXPECT_EQ(person->MessageBoxes(), (std::vector<std::string>{"No valid document to load.", "Nothing to see here."}));
+    EXPECT_EQ(person->Shown().front().Title, "XMLViewer");
+    EXPECT_EQ(viewer->Grid().Rows(), viewer->Grid().FixedRows());
+}
+
+TEST_F(DocumentLayer, IndentedTextLeavesOutDeclarationCommentsAndCdataBoundaries) {
+    EXPECT_EQ(frmXMLViewer::FormatXMLText("<?xml version=\"1.0\"?><a x=\"1\"><!--c--><b><![CDATA[<1>]]></b><c/></a>"),
+              "<a x=\"1\">\r\n\t<b>&lt;1&gt;</b>\r\n\t<c/>\r\n</a>");
+    for (const std::string rejected : {"<a><b></a>", "plain text", ""}) {
+        EXPECT_EQ(frmXMLViewer::FormatXMLText(rejected), rejected);
+    }
+}
+
+TEST_F(DocumentLayer, FilesParseOrFallBackToTheirRawText) {
+    const std::filesystem::path folder = TestEnvironment::Scratch();
+    WriteFile(folder / "good.xml", "<a b=\"1\"/>");
+    WriteFile(folder / "bad.xml", "<a>caf\xe9");
+    setenv("ORVEX_CODEPAGE", "ISO-8859-1", 1);
+
+    EXPECT_TRUE(viewer->LoadDocumentFile((folder / "good.xml").string()));
+    EXPECT_EQ(viewer->XMLText, "<a b=\"1\"/>\r\n");
+    EXPECT_FALSE(viewer->LoadDocumentFile((folder / "bad.xml").string()));
+    EXPECT_TRUE(viewer->LoadRawFile((folder / "bad.xml").string()));
+    EXPECT_EQ(viewer->XMLText, "<a>caf\u00e9");
+    EXPECT_EQ(viewer->Document, nullptr);
+    EXPECT_FALSE(viewer->LoadRawFile((folder / "missing.xml").string()));
+    EXPECT_EQ(viewer->XMLText, "<a>caf\u00e9");
+    EXPECT_EQ(viewer->XMLFileName, (folder / "missing.xml").string());
+    unsetenv("ORVEX_CODEPAGE");
+}
+
+TEST_F(DocumentLayer, CurrentXmlFollowsTheCheckedView) {
+    Build("<a b=\"1\"/>", true);
+    viewer->mnuViewAsGrid.Checked(true);
+    EXPECT_EQ(viewer->GetCurrentXML(), "<a b=\"1\"/>\r\n");
+    viewer->mnuViewAsGrid.Checked(false);
+    viewer->mnuViewAsText.Checked(true);
+    viewer->txtXML.Text("<edited/>");
+    EXPECT_EQ(viewer->GetCurrentXML(), "<edited/>");
+    viewer->mnuViewAsText.Checked(false);
+    runtime::Error error = RaisedBy([&] { viewer->GetCurrentXML(); });
+    EXPECT_EQ(error.Number(), 1);
+    EXPECT_EQ(error.Description(), "Unknown view mode.");
+}
+
+}  // namespace
+}  // namespace orvex::xmlviewer
