@@ -15,15 +15,6 @@ Variant ArrayOf(std::vector<Variant> items, int32_t lower = 0) {
     return Variant(VariantArray::FromList(std::move(items), lower));
 }
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 class DataGridColumnsTest : public ::testing::Test {
 protected:
     testing::GridTestHost host;
@@ -93,13 +84,13 @@ TEST_F(DataGridColumnsTest, KeysAndWidthsGoByArrayIndex) {
     EXPECT_EQ(grid.Cols(), 5);
 
     Variant widths = ArrayOf({Variant(int32_t{500}), Variant("600"), Variant("wide"), Variant(int32_t{800})}, 1);
-    EXPECT_EQ(ErrorOf([&] { control->SetColWidths(widths); }), runtime::err::TypeMismatch);
+    EXPECT_EQ(testing::ErrorOf([&] { control->SetColWidths(widths); }), runtime::err::TypeMismatch);
     EXPECT_EQ(grid.ColWidth(1), 500);
     EXPECT_EQ(grid.ColWidth(2), 600);
     EXPECT_NE(grid.ColWidth(4), 800);
 
     Variant notAnArray("K0");
-    EXPECT_EQ(ErrorOf([&] { control->SetColKeys(notAnArray); }), runtime::err::TypeMismatch);
+    EXPECT_EQ(testing::ErrorOf([&] { control->SetColKeys(notAnArray); }), runtime::err::TypeMismatch);
     EXPECT_EQ(grid.ColKey(0), "K0");
 }
 

@@ -24,15 +24,6 @@ std::array<int32_t, 8> LevelColors(const DataGrid& control) {
     return colors;
 }
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 class DataGridFrameTest : public ::testing::Test {
 protected:
     testing::GridTestHost host;
@@ -100,7 +91,7 @@ TEST_F(DataGridFrameTest, FailingInitializeFailsTheCreation) {
         testing::GridTestHost::StoreColor("GridBackColor", c.storedBackColor);
         std::optional<forms::ScopedCreationFailure> failure;
         if (c.measuringGridFails) failure.emplace("VSFlexGrid.VSFlexGridADO");
-        EXPECT_EQ(ErrorOf([&] { host.PlaceDataGrid(); }), c.number);
+        EXPECT_EQ(testing::ErrorOf([&] { host.PlaceDataGrid(); }), c.number);
         EXPECT_TRUE(host.form->Controls().empty());
     }
 }
@@ -119,12 +110,12 @@ TEST_F(DataGridFrameTest, ResizingKeepsTheGridOverTheWholeControl) {
 
 TEST_F(DataGridFrameTest, SetFocusGoesToTheGridOrFails) {
     auto control = host.PlaceDataGrid();
-    EXPECT_EQ(ErrorOf([&] { control->SetFocus(); }), runtime::err::InvalidProcedureCall) << "form not shown";
+    EXPECT_EQ(testing::ErrorOf([&] { control->SetFocus(); }), runtime::err::InvalidProcedureCall) << "form not shown";
     host.form->Show();
     control->SetFocus();
     EXPECT_TRUE(control->Grid()->HasFocus());
     control->Enabled(false);
-    EXPECT_EQ(ErrorOf([&] { control->SetFocus(); }), runtime::err::InvalidProcedureCall);
+    EXPECT_EQ(testing::ErrorOf([&] { control->SetFocus(); }), runtime::err::InvalidProcedureCall);
 }
 
 TEST_F(DataGridFrameTest, HostsCreateTheControlByClassName) {

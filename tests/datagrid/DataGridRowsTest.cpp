@@ -29,15 +29,6 @@ private:
     flexgrid::FlexGrid& grid_;
 };
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 class DataGridRowsTest : public ::testing::Test {
 protected:
     DataGridRowsTest() {
@@ -96,7 +87,7 @@ TEST_F(DataGridRowsTest, AddRowOutsideTheLevelTableFailsAfterInsertingTheRow) {
     for (const Case& c : {Case{flexOutlineBarNone, 8}, Case{flexOutlineBarSimple, -1}}) {
         grid.OutlineBar(c.outlineBar);
         const int32_t rows = grid.Rows();
-        EXPECT_EQ(ErrorOf([&] { control->AddRow("orphan", c.level, true); }), runtime::err::SubscriptOutOfRange);
+        EXPECT_EQ(testing::ErrorOf([&] { control->AddRow("orphan", c.level, true); }), runtime::err::SubscriptOutOfRange);
         EXPECT_EQ(grid.Rows(), rows + 1);
         EXPECT_EQ(grid.RowOutlineLevel(rows), c.level);
         EXPECT_TRUE(grid.IsSubtotal(rows));
@@ -120,9 +111,9 @@ TEST_F(DataGridRowsTest, AddRowArrayPlacesElementsByIndex) {
     EXPECT_EQ(sink.textAtEvent, (std::vector<std::string>{"", ""})) << "announced before the cells are filled";
 
     const int32_t rows = grid.Rows();
-    EXPECT_EQ(ErrorOf([&] { control->AddRowArray(Variant("p")); }), runtime::err::TypeMismatch);
+    EXPECT_EQ(testing::ErrorOf([&] { control->AddRowArray(Variant("p")); }), runtime::err::TypeMismatch);
     EXPECT_EQ(grid.Rows(), rows);
-    EXPECT_EQ(ErrorOf([&] { control->AddRowArray(Variant(VariantArray(40000, 40001))); }), runtime::err::Overflow);
+    EXPECT_EQ(testing::ErrorOf([&] { control->AddRowArray(Variant(VariantArray(40000, 40001))); }), runtime::err::Overflow);
     EXPECT_EQ(grid.Rows(), rows + 1);
 }
 
@@ -173,7 +164,7 @@ TEST_F(DataGridRowsTest, DeleteRowHidesStoredRecordsAndRemovesNewOnes) {
         grid.TextMatrix(2, 1, c.flag);
         grid.TextMatrix(2, 2, "row two");
         Variant result;
-        const int32_t error = ErrorOf([&] {
+        const int32_t error = testing::ErrorOf([&] {
             result = std::string(c.key) == "OLDRCD" ? control->DeleteRow(2) : control->DeleteRow(2, c.key);
         });
         EXPECT_EQ(error, c.error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,5 +51,15 @@ public:
     forms::Application application;
     std::shared_ptr<forms::Form> form;
 };
+
+// The number of the error the action raised, 0 when it raised none.
+inline int32_t ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const runtime::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 }  // namespace orvex::datagrid::testing
