@@ -9,6 +9,11 @@ namespace orvex::datagrid {
 
 namespace colors = modSetGridDefaultColor;
 
+namespace {
+// Any program that uses the control links this file: its class name is registered before main runs.
+const bool classRegistered = (DataGrid::Register(), true);
+}  // namespace
+
 DataGrid::DataGrid(forms::ControlContainer& container, std::string name)
     : forms::UserControl(container, std::move(name), InitialWidth, InitialHeight),
       grdControl_(std::make_shared<flexgrid::FlexGridControl>(*this, "grd")),

@@ -47,7 +47,8 @@ public:
     void Unadvise(__DataGrid* sink);
 
     // ---- life cycle --------------------------------------------------------------------------------
-    // Registers the class name with the forms layer, so hosts can create the control by name.
+    // Registers the class name with the forms layer, so hosts can create the control by name; done before
+    // main runs in every program that links the control, and harmless when called again.
     static void Register();
 
     void Initialize() override;

@@ -5,6 +5,7 @@
 #include "datagrid/DataGrid.h"
 #include "datagrid/modules/modSetGridDefaultColor.h"
 #include "platform/forms/ClassRegistry.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "tests/datagrid/GridTestHost.h"
 
@@ -118,13 +119,32 @@ TEST_F(DataGridFrameTest, SetFocusGoesToTheGridOrFails) {
     EXPECT_EQ(testing::ErrorOf([&] { control->SetFocus(); }), runtime::err::InvalidProcedureCall);
 }
 
-TEST_F(DataGridFrameTest, HostsCreateTheControlByClassName) {
-    DataGrid::Register();
-    auto control = forms::CreateControl(DataGrid::ClassName, *host.form, "grdOrders");
-    ASSERT_NE(std::dynamic_pointer_cast<DataGrid>(control), nullptr);
+TEST_F(DataGridFrameTest, HostBuildsAnOutlineInItsColourSchemeThroughTheClassName) {
+    testing::GridTestHost::StoreColor("GridLevel2BackColor", "&H00FF00");
+    auto created = forms::CreateControl(DataGrid::ClassName, *host.form, "grdOrders");
+    auto control = std::dynamic_pointer_cast<DataGrid>(created);
+    ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Name(), "grdOrders");
     EXPECT_EQ(control->Width(), DataGrid::InitialWidth);
-    EXPECT_EQ(control->Height(), DataGrid::InitialHeight);
+
+    control->Rows(1);
+    control->Cols(1);
+    control->AddColumn("ORDER", flexDTLong, flexAlignRightCenter, "Order");
+    control->AddColumn("ITEM", flexDTString, flexAlignLeftCenter, "Item");
+    control->AddRow("\t1001\t", 0, true);
+    control->AddRow("\t\tBolts", 1, false);
+    control->ProtectGrid();
+    Variant unprotected(control->ForeColorUnprotected());
+    control->Cell(flexcpForeColor, 2, 2, unprotected);
+    control->AutoSizeGrid(10);
+
+    const flexgrid::FlexGrid& grid = *control->Grid();
+    EXPECT_EQ(grid.TextMatrix(0, 1), "Order");
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpBackColor, 2, 2)), 0x00FF00);
+    EXPECT_FALSE(control->IsCellEditable(1, 1));
+    EXPECT_TRUE(control->IsCellEditable(2, 2));
+    EXPECT_EQ(control->Width(), 15 * 3 + grid.ColWidth(0) + grid.ColWidth(1) + grid.ColWidth(2) + 30);
+    EXPECT_EQ(grid.Width(), control->Width());
 }
 
 TEST_F(DataGridFrameTest, RefreshRepaintsTheGrid) {
