@@ -1,0 +1,82 @@
+// A sample host of the XML viewer: opens an XML file (by default the bundled order document) in a
+// viewer window on the terminal's driver, prints what the window shows and closes it again.
+//
+//   viewerhost [file] [--grid | --text]
+//
+// --grid and --text click the View menu's item first, as a person would (the choice is kept for the
+// next window, as the viewer keeps it per user).
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/ConsoleDriver.h"
+#include "platform/runtime/Error.h"
+#include "xmlviewer/clsXMLViewer.h"
+
+namespace {
+
+using orvex::xmlviewer::frmXMLViewer;
+
+void PrintGrid(const orvex::flexgrid::FlexGrid& grid) {
+    for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        std::string indent(static_cast<size_t>(2 * grid.RowOutlineLevel(row)), ' ');
+        std::string line = indent + grid.TextMatrix(row, 0);
+        if (!grid.IsSubtotal(row)) line += " = " + grid.TextMatrix(row, 1);
+        std::cout << line << '\n';
+    }
+}
+
+void PrintText(const std::string& text) {
+    for (char c : text) {
+        if (c != '\r') std::cout << c;
+    }
+    std::cout << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string file = std::filesystem::path(ORVEX_SAMPLE_DOCUMENT).lexically_normal().string();
+    std::string view;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--grid" || argument == "--text") {
+            view = argument.substr(2);
+        } else if (argument.starts_with("--")) {
+            std::cerr << "usage: viewerhost [file] [--grid | --text]\n";
+            return 2;
+        } else {
+            file = argument;
+        }
+    }
+    try {
+        orvex::forms::Application application(std::make_shared<orvex::forms::ConsoleDriver>());
+        orvex::xmlviewer::clsXMLViewer viewer;
+        viewer.LoadFile(file, false, orvex::forms::vbModeless);
+        // A document that cannot be shown closes its window a moment after it opened.
+        application.AdvanceTime(2);
+        frmXMLViewer& window = *viewer.Viewer();
+        if (!window.Loaded()) {
+            std::cerr << "viewerhost: nothing to show in " << file << '\n';
+            return 1;
+        }
+        if (view == "grid") window.PersonClick("mnuViewAsGrid");
+        if (view == "text") window.PersonClick("mnuViewAsText");
+
+        std::cout << "[" << window.Caption() << "]\n";
+        if (window.mnuViewAsGrid.Checked()) {
+            std::cout << "View: As Grid\n";
+            PrintGrid(window.Grid());
+        } else {
+            std::cout << "View: As Text\n";
+            PrintText(window.txtXML.Text());
+        }
+        window.Unload();
+    } catch (const orvex::runtime::Error& error) {
+        std::cerr << "viewerhost: " << error.Description() << " (" << error.Number() << ")\n";
+        return 1;
+    }
+    return 0;
+}
