@@ -1349,7 +1349,7 @@ void FlexGrid::FinishEditing(bool& cancel) {
 void FlexGrid::EditorKey(int16_t& keyCode, int16_t shift) {
     const int32_t row = editor_.Row, col = editor_.Col;
     Raise([&](FlexGridEvents& e) { e.KeyDownEdit(row, col, keyCode, shift); });
-    if (keyCode == 0 || editWindow_ == 0) return;
+    if (keyCode == 0 || editWindow_ == 0 || ComboKey(keyCode, shift)) return;
     auto& ed = editor_;
     const auto length = static_cast<int32_t>(ed.Text.size());
     switch (keyCode) {
@@ -1390,6 +1390,57 @@ void FlexGrid::EditorKey(int16_t& keyCode, int16_t shift) {
             break;
         }
         default: break;
+    }
+}
+
+std::string FlexGrid::EditComboList() const {
+    return comboList_.empty() ? cols_[static_cast<size_t>(editor_.Col)].ComboList : comboList_;
+}
+
+// The editor's drop-down list and cell button; true when the key was theirs.
+bool FlexGrid::ComboKey(int16_t keyCode, int16_t shift) {
+    constexpr int16_t KeyF4 = 115;
+    const std::string list = EditComboList();
+    if (list.empty()) return false;
+    const int32_t row = editor_.Row, col = editor_.Col;
+    const bool dropKey = keyCode == KeyF4 || (keyCode == KeyDown && (shift & flexAltMask));
+    if (list == "...") {
+        if (dropKey) Raise([&](FlexGridEvents& e) { e.CellButtonClick(row, col); });
+        return dropKey;
+    }
+    if (!editor_.Dropped) {
+        if (!dropKey) return false;
+        editor_.Dropped = true;
+        const auto items = ComboList::Parse(list.front() == '|' ? list.substr(1) : list);
+        const std::string text = runtime::FromCodePoints(editor_.Text);
+        const auto current = std::find_if(items.begin(), items.end(), [&](const ComboList::Item& item) {
+            return (item.HasKey ? item.Key : item.Text) == text;
+        });
+        editor_.ComboIndex = current == items.end() ? -1 : static_cast<int32_t>(current - items.begin());
+        Raise([&](FlexGridEvents& e) { e.ComboDropDown(row, col); });
+        return true;
+    }
+    const auto items = ComboList::Parse(list.front() == '|' ? list.substr(1) : list);
+    switch (keyCode) {
+        case KeyUp:
+        case KeyDown: {
+            if (items.empty()) return true;
+            editor_.ComboIndex = std::clamp(editor_.ComboIndex + (keyCode == KeyDown ? 1 : -1), 0,
+                                            static_cast<int32_t>(items.size()) - 1);
+            const auto& item = items[static_cast<size_t>(editor_.ComboIndex)];
+            EditText(item.HasKey ? item.Key : item.Text);
+            return true;
+        }
+        case KeyReturn:
+        case KeyEscape:
+        case KeyF4: {
+            editor_.Dropped = false;
+            bool finish = keyCode != KeyEscape;
+            Raise([&](FlexGridEvents& e) { e.ComboCloseUp(row, col, finish); });
+            if (finish && editWindow_ != 0) FinishEditing();
+            return true;
+        }
+        default: return false;
     }
 }
 
@@ -1551,6 +1602,23 @@ void FlexGrid::UserKeyUp(int16_t keyCode, int16_t shift) {
         return;
     }
     Raise([&](FlexGridEvents& e) { e.KeyUp(keyCode, shift); });
+}
+
+void FlexGrid::UserOLEDrop(FlexDataObjectPtr data, float x, float y, int16_t button, int16_t shift) {
+    if (look_.OLEDropMode == flexOLEDropNone) return;
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
+    int32_t effect = flexOLEDropEffectCopy;
+    int16_t state = 0;  // the drag enters the grid
+    Raise([&](FlexGridEvents& e) { e.OLEDragOver(data, effect, button, shift, x, y, state); });
+    if (look_.OLEDropMode == flexOLEDropManual) {
+        Raise([&](FlexGridEvents& e) { e.OLEDragDrop(data, effect, button, shift, x, y); });
+        return;
+    }
+    if (effect == flexOLEDropEffectNone || !data || mouseRow_ < 0 || mouseCol_ < 0) return;
+    const std::string text = runtime::CStr(data->GetData(FlexDataObject::vbCFText));
+    const int32_t lines = static_cast<int32_t>(std::count(text.begin(), text.end(), clipSeparators_[1])) + 1;
+    Select(mouseRow_, mouseCol_, std::min(Rows() - 1, mouseRow_ + lines - 1), Cols() - 1);
+    Clip(text);
 }
 
 void FlexGrid::UserKey(int16_t keyCode, int16_t shift) {

@@ -204,7 +204,11 @@ public:
     void ColSort(int32_t col, int32_t sort);
     // Left edge of the column in twips from the grid's left edge, as scrolled.
     int32_t ColPos(int32_t col) const;
-    // The combo list for the current edit when it is set, the column's otherwise.
+    // The drop-down list for editing (a host sets it in BeforeEdit for the cell about to be
+    // edited); while it is empty, the column's ColComboList serves. In the editor F4 or Alt+Down drops the list down
+    // (ComboDropDown), Up and Down choose an item, Enter closes it up (ComboCloseUp, which may
+    // let the edit finish) and Esc closes it without finishing; a list of "..." has a cell button
+    // instead, which F4 presses (CellButtonClick).
     const std::string& ComboList() const { return comboList_; }
     void ComboList(std::string list) { comboList_ = std::move(list); }
 
@@ -459,6 +463,10 @@ public:
     void UserKey(int16_t keyCode, int16_t shift = 0);
     // Types text: a key per character.
     void UserType(std::string_view text);
+    // A drop of a data object at a point: OLEDragOver, then OLEDragDrop (with OLEDropMode manual);
+    // with OLEDropMode automatic the data's text fills the cells from the one under the point.
+    // Nothing happens with OLEDropMode none.
+    void UserOLEDrop(FlexDataObjectPtr data, float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
 
     // ---- printing: what the grid printer reads ------------------------------------------------------
     int32_t PrintRows() const override { return Rows(); }
@@ -555,6 +563,8 @@ private:
         int32_t Row = 0, Col = 0;
         std::u32string Text;          // counted in characters
         int32_t SelStart = 0, SelLength = 0;
+        bool Dropped = false;         // the drop-down list is open
+        int32_t ComboIndex = -1;      // the list item chosen
     };
 
     // One direction of the grid (rows or columns) for positions and scrolling.
@@ -615,6 +625,8 @@ private:
     bool IsEditable() const { return look_.Editable != flexEDNone; }
     void EditorKey(int16_t& keyCode, int16_t shift);
     void EditorChar(int16_t keyAscii);
+    bool ComboKey(int16_t keyCode, int16_t shift);
+    std::string EditComboList() const;
     void ToggleNodeAt(int32_t row);
 
     template <class Fn>

@@ -66,6 +66,13 @@ public:
     void KeyUpEdit(int32_t, int32_t, int16_t& code, int16_t) override { Add("KeyUpEdit " + N(code)); }
     void ChangeEdit() override { Add("ChangeEdit"); }
     void CellChanged(int32_t r, int32_t c) override { Add("CellChanged " + N(r) + "," + N(c)); }
+    void CellButtonClick(int32_t r, int32_t c) override { Add("CellButtonClick " + N(r) + "," + N(c)); }
+    void ComboDropDown(int32_t r, int32_t c) override { Add("ComboDropDown " + N(r) + "," + N(c)); }
+    void ComboCloseUp(int32_t r, int32_t c, bool&) override { Add("ComboCloseUp " + N(r) + "," + N(c)); }
+    void OLEDragOver(FlexDataObjectPtr&, int32_t&, int16_t, int16_t, float, float, int16_t&) override {
+        Add("OLEDragOver");
+    }
+    void OLEDragDrop(FlexDataObjectPtr&, int32_t&, int16_t, int16_t, float, float) override { Add("OLEDragDrop"); }
     void OLEStartDrag(FlexDataObjectPtr& data, int32_t&) override {
         Add("OLEStartDrag " + (data ? runtime::CStr(data->GetData()) : std::string()));
     }

@@ -207,5 +207,43 @@ TEST_F(FlexGridEditing, DragRaisesItsEventsWithTheSelectionAsText) {
     EXPECT_EQ(log.Joined(), "OLEStartDrag old\t; OLECompleteDrag 0");
 }
 
+TEST_F(FlexGridEditing, DropDownListsAndCellButtons) {
+    grid.ColComboList(1, "#1;One|#2;Two|#3;Three");
+    grid.EditCell();
+    log.Clear();
+    grid.UserKey(115);  // F4
+    grid.UserKey(40);
+    grid.UserKey(40);
+    grid.UserKey(13);  // closes up and finishes the edit
+    EXPECT_EQ(grid.EditWindow(), 0);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "2");
+    EXPECT_EQ(*grid.Cell(flexcpTextDisplay, 1, 1).Get<std::string>(), "Two");
+    EXPECT_EQ(log.Events.front(), "KeyDownEdit 115");
+    EXPECT_NE(std::find(log.Events.begin(), log.Events.end(), "ComboDropDown 1,1"), log.Events.end());
+    EXPECT_NE(std::find(log.Events.begin(), log.Events.end(), "ComboCloseUp 1,1"), log.Events.end());
+
+    grid.ColComboList(2, "...");
+    grid.Col(2);
+    grid.EditCell();
+    log.Clear();
+    grid.UserKey(115);
+    EXPECT_EQ(log.Joined(), "KeyDownEdit 115; CellButtonClick 1,2; KeyUpEdit 115");
+}
+
+TEST_F(FlexGridEditing, DropsFollowTheDropMode) {
+    auto data = std::make_shared<FlexDataObject>();
+    data->SetData("x	y", FlexDataObject::vbCFText);
+    const auto [x, y] = grid.CellCenter(2, 1);
+    grid.UserOLEDrop(data, x, y);
+    EXPECT_TRUE(log.Events.empty());
+    grid.OLEDropMode(flexOLEDropManual);
+    grid.UserOLEDrop(data, x, y);
+    EXPECT_EQ(log.Joined(), "OLEDragOver; OLEDragDrop");
+    grid.OLEDropMode(flexOLEDropAutomatic);
+    grid.UserOLEDrop(data, x, y);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "x");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "y");
+}
+
 }  // namespace
 }  // namespace orvex::flexgrid
