@@ -1250,6 +1250,7 @@ void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
 namespace orvex::flexgrid {
 namespace {
 
+constexpr int32_t OutlineButtonTwips = 16 * 15;  // the node button at the left of the outline column
 constexpr int16_t KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeyPageUp = 33, KeyPageDown = 34,
                   KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40,
                   KeyDelete = 46, KeyF2 = 113;
@@ -1524,7 +1525,8 @@ void FlexGrid::UserClick(float x, float y, int16_t button, int16_t shift) {
         SortRange(fixedRows_, Rows() - 1, col, col, order);
         Raise([&](FlexGridEvents& e) { e.AfterSort(col, order); });
     } else if (row >= fixedRows_ && col >= 0 && col == look_.OutlineCol && look_.OutlineBar != flexOutlineBarNone &&
-               rows_[static_cast<size_t>(row)].Subtotal && x < static_cast<float>(ColPos(col)) + 240.0f) {
+               rows_[static_cast<size_t>(row)].Subtotal &&
+               x - static_cast<float>(BorderWidth()) < static_cast<float>(ColPos(col) + OutlineButtonTwips)) {
         ToggleNodeAt(row);
     }
 }
@@ -1820,7 +1822,8 @@ void FlexGrid::SortNodeChildren(int32_t row, int32_t order) {
     std::vector<int32_t> permutation;
     permutation.reserve(static_cast<size_t>(NodeEnd(row) - row - 1));
     for (int32_t child : sorted) {
-        for (int32_t r = child; r < NodeEnd(child); ++r) permutation.push_back(r);
+        const int32_t end = NodeEnd(child);
+        for (int32_t r = child; r < end; ++r) permutation.push_back(r);
     }
     PermuteRows(row + 1, permutation);
 }

@@ -118,6 +118,21 @@ TEST_F(FlexGridOutline, CollapsingHidesTheSubtreeAndOutlineShowsLevels) {
     EXPECT_FALSE(grid.RowHidden(6));
 }
 
+TEST_F(FlexGridOutline, AClickOnANodesButtonCollapsesAndExpandsIt) {
+    testing::EventLog log(grid);
+    grid.OutlineBar(flexOutlineBarComplete);
+    const auto [x, y] = grid.CellCenter(3, 0);
+    const float onButton = static_cast<float>(grid.ColPos(0)) + 60;
+    grid.UserClick(onButton, y);
+    EXPECT_EQ(grid.IsCollapsed(3), flexOutlineCollapsed);
+    EXPECT_TRUE(grid.RowHidden(4));
+    grid.UserClick(onButton, y);
+    EXPECT_EQ(grid.IsCollapsed(3), flexOutlineExpanded);
+    EXPECT_FALSE(grid.RowHidden(4));
+    grid.UserClick(x + 200, y);  // on the text, not the button
+    EXPECT_EQ(grid.IsCollapsed(3), flexOutlineExpanded);
+}
+
 TEST_F(FlexGridOutline, SortKeepsNodeRowsInPlaceAndSortsBetweenThem) {
     grid.Select(1, 0);
     grid.TextMatrix(4, 0, "a9");
