@@ -260,3 +260,33 @@ TEST_F(LifeTest, FormNotCreatedByMakeSharedCannotLoad) {
 
 }  // namespace
 }  // namespace orvex::forms::testing
+
+namespace orvex::forms::testing {
+namespace {
+
+TEST(ApplicationLifetime, EndsWithWindowsStillLoadedAndTheirTimersOnOrOnceOn) {
+    auto clock = std::make_shared<runtime::VirtualClock>();
+    runtime::ScopedClock scopedClock{clock};
+    std::vector<std::string> log;
+    std::shared_ptr<LoggingForm> kept;
+    {
+        Application application{std::make_shared<ScriptedDriver>()};
+        auto running = std::make_shared<LoggingForm>(log, "frmRunning");
+        auto stopped = std::make_shared<LoggingForm>(log, "frmStopped");
+        kept = stopped;
+        running->Show();
+        stopped->Show();
+        running->tmrPoll.Interval(100);
+        running->tmrPoll.Enabled(true);
+        stopped->tmrPoll.Interval(100);
+        stopped->tmrPoll.Enabled(true);
+        application.AdvanceTime(150);
+        stopped->tmrPoll.Enabled(false);
+    }
+    kept->tmrPoll.Enabled(true);  // no Application now: the timer waits for one
+    kept.reset();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace orvex::forms::testing
