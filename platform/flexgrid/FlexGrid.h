@@ -117,14 +117,15 @@ public:
     std::string Text() const;
     void Text(std::string_view text);
 
-    // Reads one cell setting: of the cell (row1, col1), or with the range form of the range's first
-    // cell, except flexcpText and flexcpTextDisplay of a range, which give its cells' texts joined
-    // with ClipSeparators. Positions and sizes of a range cover the whole range. flexcpPicture and
-    // flexcpFont give objects (Nothing when the cell has none of its own).
+    // Reads one cell setting: of the cell (row1, col1), or with the range form of the range's
+    // top-left cell, except flexcpText and flexcpTextDisplay of a range, which give its cells' texts
+    // joined with ClipSeparators, and flexcpWidth and flexcpHeight, which cover the whole range.
+    // Colours read 0 when the cell has none of its own; flexcpPicture gives the picture object or
+    // Nothing; flexcpFont a new font object of the font the cell shows (its own or the grid's).
     runtime::Variant Cell(CellPropertySettings setting, int32_t row1, int32_t col1) const;
     runtime::Variant Cell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2,
                           int32_t col2) const;
-    // The current cell, or the selection with the range form.
+    // Of the current cell.
     runtime::Variant Cell(CellPropertySettings setting) const;
     // Writes one cell setting to a cell or to every cell of a range (corners in any order). An
     // empty object (Nothing) or Empty clears a cell's own back, fore or flood colour, font or
@@ -194,8 +195,9 @@ public:
     void ColWidth(int32_t col, int32_t width);
     bool ColHidden(int32_t col) const;
     void ColHidden(int32_t col, bool hidden);
-    // The column's drop-down list: items separated by "|"; "#key;text" items carry a key; a
-    // leading "|" makes the list editable; "..." asks for a cell button.
+    // The column's drop-down list (ComboList.h): items separated by "|"; a "#key;text" item carries
+    // a key (the cell holds the key and shows the text); "..." asks for a cell button instead. The
+    // editor takes typed text as typed, beside the items it offers.
     const std::string& ColComboList(int32_t col) const;
     void ColComboList(int32_t col, std::string list);
     runtime::Variant ColData(int32_t col) const;
@@ -205,10 +207,10 @@ public:
     // Left edge of the column in twips from the grid's left edge, as scrolled.
     int32_t ColPos(int32_t col) const;
     // The drop-down list for editing (a host sets it in BeforeEdit for the cell about to be
-    // edited); while it is empty, the column's ColComboList serves. In the editor F4 or Alt+Down drops the list down
-    // (ComboDropDown), Up and Down choose an item, Enter closes it up (ComboCloseUp, which may
-    // let the edit finish) and Esc closes it without finishing; a list of "..." has a cell button
-    // instead, which F4 presses (CellButtonClick).
+    // edited); while it is empty, the column's ColComboList serves. In the editor F4 or Alt+Down
+    // drops the list down (ComboDropDown), Up and Down choose an item, Enter closes it up
+    // (ComboCloseUp, which may let the edit finish) and Esc closes it without finishing; a list of
+    // "..." has a cell button instead, which F4 presses (CellButtonClick).
     const std::string& ComboList() const { return comboList_; }
     void ComboList(std::string list) { comboList_ = std::move(list); }
 
@@ -383,6 +385,7 @@ public:
     // Shows the outline up to `level`: nodes at that level and deeper collapse, shallower ones
     // expand; -1 expands every node.
     void Outline(int16_t level);
+    // The node object of a row (the current row when omitted); 30002 for a fixed row.
     FlexNodePtr GetNode(std::optional<int32_t> row = {});
     // The row of a node related to the node of `row`; -1 when there is none.
     int32_t GetNodeRow(int32_t row, int32_t which) const;
@@ -398,8 +401,9 @@ public:
                   int32_t matchFromCol = 0, bool totalOnly = false);
     // The function over the values of a range (subtotal rows not counted).
     double Aggregate(int32_t function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
-    // The first row from `row` down whose cell in `col` (RowData when col is negative) matches the
-    // item; -1 when none.
+    // The first row from `row` (at least the first data row) down whose cell text in `col`, or
+    // RowData as text when col is negative, matches the item: equals it with fullMatch, starts with
+    // it otherwise; letter case counts only with caseSensitive. -1 when no row matches.
     int32_t FindRow(const runtime::Variant& item, int32_t row = -1, int32_t col = -1, bool caseSensitive = true,
                     bool fullMatch = true) const;
 
