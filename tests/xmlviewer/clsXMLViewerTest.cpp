@@ -8,6 +8,10 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/xmlviewer/ViewerTestHost.h"
 
+// Printing goes through cairo, whose font configuration is allocated once and never freed: not a leak
+// the sanitizer build should report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace orvex::xmlviewer {
 namespace {
 
@@ -321,10 +325,15 @@ TEST_F(ViewerClass, AModelessWindowLivesOnAndLeavesTheHostOnceReplaced) {
 
 TEST_F(ViewerClass, PrintMakesTheGridsPages) {
     const fs::path documents = TestEnvironment::Scratch() / "documents";
+    const fs::path noPrograms = TestEnvironment::Scratch() / "bin";
+    fs::create_directories(noPrograms);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    setenv("PATH", noPrograms.c_str(), 1);  // no preview program is started
     person->Click(Window, "cmdPrint");
     person->Click(Window, "cmdExit");
     viewer.LoadFile(file.string());
+    setenv("PATH", path.c_str(), 1);
     unsetenv("XDG_DOCUMENTS_DIR");
     ASSERT_TRUE(fs::exists(documents / "ORVEX Print"));
     EXPECT_FALSE(fs::is_empty(documents / "ORVEX Print"));
