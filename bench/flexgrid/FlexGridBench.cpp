@@ -136,6 +136,42 @@ void BM_SortTextColumnOf1MRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SortTextColumnOf1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Growth with the number of rows: each operation runs at 125,000 to 1,000,000 rows and the fitted
+// complexity must stay linear (or n log n for sorting), never quadratic.
+std::unique_ptr<FlexGrid> GridOf(int64_t rows) {
+    auto grid = NewGrid();
+    for (int64_t r = 0; r < rows; ++r) grid->AddItem(Items()[static_cast<size_t>(r) % Pool]);
+    return grid;
+}
+
+void BM_ScalingSubtotal(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = GridOf(state.range(0));
+        grid->Select(1, 0);
+        grid->Sort(orvex::flexgrid::flexSortStringAscending);
+        state.ResumeTiming();
+        grid->Subtotal(orvex::flexgrid::flexSTCount, 0, 1);
+        grid->Outline(0);
+        grid->Subtotal(orvex::flexgrid::flexSTClear);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScalingSubtotal)->RangeMultiplier(2)->Range(125'000, 1'000'000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Complexity();
+
+void BM_ScalingSortAndFind(benchmark::State& state) {
+    auto grid = GridOf(state.range(0));
+    grid->Select(1, 4);
+    for (auto _ : state) {
+        grid->Sort(orvex::flexgrid::flexSortStringNoCaseAscending);
+        benchmark::DoNotOptimize(grid->FindRow("MISSING!", 0, 4, false, false));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScalingSortAndFind)->RangeMultiplier(2)->Range(125'000, 1'000'000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Complexity(benchmark::oNLogN);
+
 // Resident memory of a 1,000,000 x 10 grid after a range colour assignment over all its cells.
 void BM_ResidentBytesPerCell(benchmark::State& state) {
     for (auto _ : state) {
