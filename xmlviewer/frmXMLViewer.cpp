@@ -453,9 +453,13 @@ void frmXMLViewer::cmdPrint_Click() {
 // ---- editing ----
 
 bool frmXMLViewer::IsGridCellEditable(const FlexGrid& Grid, int32_t Row, int32_t Col) {
-    return !Grid.RowHidden(Row) && !Grid.ColHidden(Col) && Grid.RowHeight(Row) > 0 &&
-           runtime::CLng(Grid.Cell(flexgrid::flexcpBackColor, Row, Col)) != look::BackColorDead &&
-           runtime::CLng(Grid.Cell(flexgrid::flexcpForeColor, Row, Col)) != look::ForeColorProtected;
+    // All five are read on every call, so a row or column outside the grid always raises.
+    const bool rowShown = !Grid.RowHidden(Row);
+    const bool colShown = !Grid.ColHidden(Col);
+    const bool hasHeight = Grid.RowHeight(Row) > 0;
+    const bool alive = runtime::CLng(Grid.Cell(flexgrid::flexcpBackColor, Row, Col)) != look::BackColorDead;
+    const bool open = runtime::CLng(Grid.Cell(flexgrid::flexcpForeColor, Row, Col)) != look::ForeColorProtected;
+    return rowShown && colShown && hasHeight && alive && open;
 }
 
 bool frmXMLViewer::CancelIfCellProtected(const FlexGrid& Grid, int32_t Row, int32_t Col, bool& Cancel) {

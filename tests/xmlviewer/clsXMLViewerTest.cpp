@@ -229,6 +229,34 @@ TEST_F(ViewerClass, UnsavedChangesAskBeforeTheWindowCloses) {
     EXPECT_EQ(ReadFile(file), Orders);
 }
 
+TEST_F(ViewerClass, AKeyTypedInTheEditorEnablesSaveAndAFailedWriteKeepsTheWindowOpen) {
+    const std::string unwritable = (TestEnvironment::Scratch() / "no folder" / "saved.xml").string();
+    person->Do("type a key", Window, [](forms::Application&, forms::Form* form) {
+        frmXMLViewer& window = Viewer(form);
+        flexgrid::FlexGrid& grid = window.Grid();
+        grid.Row(IdRow);
+        grid.Col(1);
+        grid.EditCell();
+        EXPECT_FALSE(window.cmdSave.Enabled());
+        grid.UserKeyPress('9');
+        EXPECT_TRUE(window.cmdSave.Enabled());
+    });
+    person->AnswerFileDialog(unwritable);
+    person->Click(Window, "cmdSave");
+    person->Do("look", Window, [](forms::Application&, forms::Form* form) {
+        EXPECT_TRUE(Viewer(form).cmdSave.Enabled());
+        EXPECT_TRUE(Viewer(form).Visible());
+    });
+    person->AnswerMessageBox(forms::vbOK);
+    person->AnswerMessageBox(forms::vbYes);
+    person->Close(Window);
+    viewer.LoadFile(file.string(), true);
+    ASSERT_EQ(person->MessageBoxes().size(), 2u);
+    EXPECT_EQ(person->MessageBoxes()[1], "Discard changes?");
+    EXPECT_EQ(person->Shown()[person->Shown().size() - 2].Title, "XMLViewer");
+    EXPECT_FALSE(fs::exists(unwritable));
+}
+
 TEST_F(ViewerClass, WithoutAllowEditNothingCanBeEditedOrSaved) {
     person->Do("try to edit", Window, [](forms::Application&, forms::Form* form) {
         flexgrid::FlexGrid& grid = Viewer(form).Grid();
@@ -249,6 +277,7 @@ TEST_F(ViewerClass, WithoutAllowEditNothingCanBeEditedOrSaved) {
     EXPECT_TRUE(person->MessageBoxes().empty());
     EXPECT_EQ(Last().txtXML.Text(), "<orders>\r\n\t<order id=\"1\" state=\"open\"/>\r\n</orders>");
     EXPECT_TRUE(Last().txtXML.Locked());
+    EXPECT_FALSE(Last().cmdSave.Enabled());
 }
 
 TEST_F(ViewerClass, TheViewAndPlacementAreKeptPerUser) {
