@@ -1382,9 +1382,10 @@ void FlexGrid::EditorKey(int16_t& keyCode, int16_t shift) {
             if (editWindow_ != 0) break;
             int16_t code = keyCode;
             if (keyCode != KeyTab || look_.TabBehavior == flexTabCells) {
-                const int32_t r = std::clamp(row_ + (code == KeyDown) - (code == KeyUp), fixedRows_, Rows() - 1);
-                const int32_t c = code == KeyTab ? std::clamp(col_ + ((shift & flexShiftMask) ? -1 : 1), fixedCols_,
-                                                              Cols() - 1)
+                const int32_t r = std::clamp(row_ + (code == KeyDown) - (code == KeyUp),
+                                             std::min(fixedRows_, Rows() - 1), Rows() - 1);
+                const int32_t c = code == KeyTab ? std::clamp(col_ + ((shift & flexShiftMask) ? -1 : 1),
+                                                              std::min(fixedCols_, Cols() - 1), Cols() - 1)
                                                  : col_;
                 MoveCursor(r, c, false, true);
             }

@@ -229,3 +229,60 @@ TEST(FlexGridData, ShrinkingKeepsTheCurrentCellInside) {
 
 }  // namespace
 }  // namespace orvex::flexgrid
+
+namespace orvex::flexgrid {
+namespace {
+
+// Every member on grids without data rows or without any cells either works or refuses with an
+// error; none crashes or leaves the grid inconsistent.
+TEST(FlexGridData, EmptyGridsRefuseCleanly) {
+    const std::function<void(FlexGrid&)> operations[] = {
+        [](FlexGrid& g) { g.AddItem("a\tb"); },
+        [](FlexGrid& g) { g.RemoveItem(); },
+        [](FlexGrid& g) { g.Sort(flexSortGenericAscending); },
+        [](FlexGrid& g) { g.Subtotal(flexSTSum, 0, 0); },
+        [](FlexGrid& g) { g.Subtotal(flexSTClear); },
+        [](FlexGrid& g) { g.Outline(0); },
+        [](FlexGrid& g) { g.AutoSize(0); },
+        [](FlexGrid& g) { (void)g.FindRow("a", 0, 0); },
+        [](FlexGrid& g) { g.EditCell(); },
+        [](FlexGrid& g) { g.FinishEditing(); },
+        [](FlexGrid& g) { g.UserKey(40); },
+        [](FlexGrid& g) { g.UserKey(13); },
+        [](FlexGrid& g) { g.UserType("x"); },
+        [](FlexGrid& g) { g.UserClick(100, 100); },
+        [](FlexGrid& g) { g.UserDblClick(100, 100); },
+        [](FlexGrid& g) { g.ShowCell(0, 0); },
+        [](FlexGrid& g) { (void)g.Clip(); },
+        [](FlexGrid& g) { g.Clip("a\tb"); },
+        [](FlexGrid& g) { g.OLEDrag(); },
+        [](FlexGrid& g) { (void)g.GetNode(); },
+        [](FlexGrid& g) { (void)g.Cell(flexcpText); },
+        [](FlexGrid& g) { g.CellBorder(0, 1, 1, 1, 1, 0, 0); },
+        [](FlexGrid& g) { (void)g.BottomRow(); },
+        [](FlexGrid& g) { (void)g.CellLeft(); },
+        [](FlexGrid& g) { (void)g.SelectedRows(); },
+        [](FlexGrid& g) { g.Rows(3); },
+    };
+    const std::pair<int32_t, int32_t> shapes[] = {{0, 0}, {1, 1}, {1, 0}, {0, 3}};
+    for (const auto& [rows, cols] : shapes) {
+        FlexGrid grid;
+        grid.Rows(rows);
+        grid.Cols(cols);
+        grid.Editable(flexEDKbdMouse);
+        for (size_t i = 0; i < std::size(operations); ++i) {
+            try {
+                operations[i](grid);
+            } catch (const runtime::Error&) {
+            }
+            EXPECT_GE(grid.Rows(), 0);
+            if (grid.Rows() > 0 && grid.Cols() > 0) {
+                EXPECT_GE(grid.Row(), 0) << rows << "x" << cols << " #" << i;
+                EXPECT_LT(grid.Row(), grid.Rows());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex::flexgrid
