@@ -77,6 +77,10 @@ void FlexGrid::Unadvise(FlexGridEvents* sink) { std::erase(sinks_, sink); }
 template <class Fn>
 void FlexGrid::Raise(Fn fn) {
     if (sinks_.empty()) return;
+    if (sinks_.size() == 1) {
+        fn(*sinks_.front());
+        return;
+    }
     const auto sinks = sinks_;  // a handler may attach or detach sinks
     for (FlexGridEvents* sink : sinks) fn(*sink);
 }
