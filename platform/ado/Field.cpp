@@ -13,4 +13,9 @@ runtime::Variant Field::Value() const {
     return state_->Source->Value(index_);
 }
 
+bool Field::DefaultValue(runtime::Variant& value) const {
+    value = Value();
+    return true;
+}
+
 }  // namespace orvex::ado

@@ -24,6 +24,8 @@ public:
     // The value in the current record: Null for a null field, Decimal with exact digits for decimal and
     // numeric fields. Error 3704 when the recordset is closed, 3021 when there is no current record.
     runtime::Variant Value() const;
+    // A field stands for its value where a value is needed (conversions, comparisons).
+    bool DefaultValue(runtime::Variant& value) const override;
 
 private:
     std::shared_ptr<CursorState> state_;
