@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "datagrid/DataGridEnums.h"
+#include "datagrid/DataGridEvents.h"
 #include "datagrid/__DataGrid.h"
 #include "datagrid/modules/clsGridRowResizer.h"
 #include "platform/flexgrid/FlexGrid.h"
@@ -324,6 +326,68 @@ private:
     bool loadAlternateRows_ = false;
     std::array<int32_t, 8> LevelBackColors{};
     std::array<int32_t, 8> DefaultLevelColors{};
+
+    // ==== Events and cell rules: hyperlinks and conditional formatting, grid events, find and selection ====
+public:
+    // True when the cell's font is underlined, however it came to be; False for a negative row or column.
+    bool IsCellHyperlink(int32_t Row, int32_t Col) const;
+    // Gives the cell the link look (blue, underlined), with the link's data and a centred picture when
+    // given, and marks the control as having links.
+    void SetCellHyperlink(int32_t Row, int32_t Col,
+                          const runtime::Variant& CellDataHyperlink = runtime::Variant::Missing(),
+                          const runtime::StdPicturePtr& Image = nullptr);
+    // Links the LinkCol cell of every data row at RowOutlineLevel (every row when no outline bar is shown)
+    // whose text sorts after LinkTextGreaterThan by character code; the conditional form only where the
+    // MatchCol cell holds MatchText (whole or anywhere, with or without letter case). True when a link
+    // was set.
+    bool SetUnconditionalHyperlinks(int32_t LinkCol, const std::string& LinkTextGreaterThan,
+                                    int32_t RowOutlineLevel = 0);
+    bool SetConditionalHyperlinks(int32_t LinkCol, const std::string& LinkTextGreaterThan, int32_t MatchCol,
+                                  const std::string& MatchText, bool MatchCase = false, bool FullMatch = false,
+                                  int32_t RowOutlineLevel = 0);
+    // Applies the given font and colour settings to columns FormatCol1 to FormatCol2 (FormatCol1 alone when
+    // negative) of each row the grid's FindRow finds MatchText in, in MatchCol. True when a row matched.
+    bool SetConditionalFormatting(int32_t MatchCol, const std::string& MatchText, int32_t FormatCol1,
+                                  int32_t FormatCol2 = -1, bool MatchCase = false,
+                                  const runtime::Variant& NewFontBold = runtime::Variant::Missing(),
+                                  const runtime::Variant& NewFontItalic = runtime::Variant::Missing(),
+                                  const runtime::Variant& NewForeColor = runtime::Variant::Missing(),
+                                  const runtime::Variant& NewBackColor = runtime::Variant::Missing());
+    // Shows or hides the rows found as for SetConditionalFormatting, without drawing in between; drawing
+    // is direct afterwards, whatever it was before. True when a row was changed.
+    bool SetConditionalRowVisible(int32_t MatchCol, const std::string& MatchText, bool NewVisible,
+                                  bool MatchCase = false);
+
+    // Only tells the person to handle PopupMenuRequested: the control shows no menu of its own.
+    void DisplayPopupMenu(runtime::ObjectPtr& frmHost, runtime::ObjectPtr& mnuPop, bool InvokedByMouseClick);
+
+    // Opens the editor on the current cell.
+    void EditCell();
+    // Searches column Col for SearchText, or, with no text, finds the next occurrence of the last search
+    // made on any grid of this thread (modGridFindFunctions). True on a hit.
+    bool Find(int32_t Col, bool ForceUpperCase, const std::string& SearchText = "");
+    int32_t FindRow(const runtime::Variant& Item, int32_t Row = 0, int32_t Col = -1, bool CaseSensitive = true,
+                    bool FullMatch = true);
+    // Selects a cell, or a range when RowSel or ColSel is 0 or more; a negative corner is left to the grid.
+    void SelectCells(int32_t Row, int32_t Col, int32_t RowSel = -1, int32_t ColSel = -1);
+    void GetSelection(int32_t& UpperRow, int32_t& LeftCol, int32_t& LowerRow, int32_t& RightCol);
+    // Makes the cell current and scrolls it into view.
+    void ShowCell(int32_t Row, int32_t Col);
+
+private:
+    friend class DataGridEvents;
+    // The text to compare with: unchanged when MatchCase, else upper-cased.
+    static std::string MatchTextForCase(const std::string& text, bool MatchCase);
+    // Links the LinkCol cell of each data row that passes the level and link-text tests and `matches`.
+    bool LinkRows(int32_t LinkCol, const std::string& LinkTextGreaterThan, int32_t RowOutlineLevel,
+                  const std::function<bool(int32_t)>& matches);
+    // Runs `action` on each row the grid's FindRow finds, from the first data row down.
+    bool ForEachMatchingRow(int32_t MatchCol, const std::string& MatchText, bool MatchCase,
+                            const std::function<void(int32_t)>& action);
+
+    // The handlers of the child grid's events; declared after the grid, so attached once it exists.
+    DataGridEvents gridEvents_{*this};
+    // ==== end of events and cell rules ====
 };
 
 }  // namespace orvex::datagrid

@@ -78,6 +78,21 @@ int64_t ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Resident memory of a 1,000,000 x 10 grid after a range colour assignment over all its cells;
+// registered first, so that no memory freed by another benchmark is counted as reused.
+void BM_ResidentBytesPerCell(benchmark::State& state) {
+    for (auto _ : state) {
+        const int64_t before = ResidentBytes();
+        auto grid = NewGrid();
+        Fill(*grid);
+        grid->SetCell(orvex::flexgrid::flexcpForeColor, 1, 0, grid->Rows() - 1, ColCount - 1, 0x800000);
+        const int64_t after = ResidentBytes();
+        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / (double{RowCount} * ColCount);
+        state.counters["resident_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ResidentBytesPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_BaselineVectorOf10MStrings(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> strings;
@@ -172,19 +187,7 @@ void BM_ScalingSortAndFind(benchmark::State& state) {
 BENCHMARK(BM_ScalingSortAndFind)->RangeMultiplier(2)->Range(125'000, 1'000'000)->Unit(benchmark::kMillisecond)
     ->Iterations(1)->Complexity(benchmark::oNLogN);
 
-// Resident memory of a 1,000,000 x 10 grid after a range colour assignment over all its cells.
-void BM_ResidentBytesPerCell(benchmark::State& state) {
-    for (auto _ : state) {
-        const int64_t before = ResidentBytes();
-        auto grid = NewGrid();
-        Fill(*grid);
-        grid->SetCell(orvex::flexgrid::flexcpForeColor, 1, 0, grid->Rows() - 1, ColCount - 1, 0x800000);
-        const int64_t after = ResidentBytes();
-        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / (double{RowCount} * ColCount);
-        state.counters["resident_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
-    }
-}
-BENCHMARK(BM_ResidentBytesPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 
 }  // namespace
 
