@@ -10,6 +10,7 @@
 #include "datagrid/DataGridEvents.h"
 #include "datagrid/__DataGrid.h"
 #include "datagrid/modules/clsGridRowResizer.h"
+#include "platform/ado/Recordset.h"
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/flexgrid/FlexNode.h"
@@ -18,6 +19,9 @@
 #include "platform/runtime/StdFont.h"
 #include "platform/runtime/StdPicture.h"
 #include "platform/runtime/Variant.h"
+#include "platform/xml/DOMDocument.h"
+#include "platform/suite/DatabaseQuery.h"
+#include "platform/suite/StoredProcedureCommand.h"
 
 namespace orvex::datagrid {
 
@@ -326,6 +330,84 @@ private:
     bool loadAlternateRows_ = false;
     std::array<int32_t, 8> LevelBackColors{};
     std::array<int32_t, 8> DefaultLevelColors{};
+
+    // ---- Loading: the load bracket, loading methods, column set-up and field formatting ----------------
+public:
+    // Prepares a load: clears the data rows, hides the control, stops drawing, shows the hourglass.
+    void LoadStart(bool HideGrid = true, bool ClearRows = true);
+    // Loads the records (one row per record, or one block of rows per record by LoadFields) and closes
+    // the recordset; an empty recordset only hides the control and stays open. True unless it raises.
+    bool LoadRecordset(ado::RecordsetPtr& rsTABLE, const runtime::Variant& HeaderCaptions = runtime::Variant::Missing(),
+                       const std::string& RowOutlineLevelColName = "", bool ClearRows = true);
+    // Runs SQL (or, when empty, the stored RecordSource) through the database services and loads its rows.
+    bool LoadSQL(const std::string& SQL = "", const runtime::Variant& Parameters = runtime::Variant::Missing(),
+                 const runtime::Variant& HeaderCaptions = runtime::Variant::Missing(),
+                 const std::string& RowOutlineLevelColName = "", bool ClearRows = true);
+    // Runs the host's stored procedure and loads its rows; without captions, its "PrmHdr" output gives them.
+    bool LoadStoredProcedure(suite::StoredProcedureCommand& cmdSP,
+                             const runtime::Variant& Parameters = runtime::Variant::Missing(),
+                             const runtime::Variant& HeaderCaptions = runtime::Variant::Missing(),
+                             const std::string& RowOutlineLevelColName = "", bool ClearRows = true);
+    // Ends a load: draws again; protects and shows the rows, or tells the person nothing was found.
+    void LoadFinish(bool GiveMsgIfNoRecordFound = true, bool ProtectCells = true, bool GiveFocus = true);
+    // Fills the drop-down list of a column from the rows of SQL.
+    void LoadColComboList(int32_t Col, const std::string& SQL, const std::string& FieldList,
+                          const std::string& KeyField);
+
+private:
+    void LoadFieldsAsColumns(ado::Recordset& rs, const std::string& RowOutlineLevelColName);
+    void LoadFieldsAsRows(ado::Recordset& rs);
+    // The catalog query for the column texts of the "QZT" library tables that the SQL text names; empty
+    // text when it names none.
+    static std::string BuildColumnTextSQL(const std::string& text);
+    void SetupColumnsFromFields(ado::Recordset& rs);
+    void WriteFieldValue(ado::Recordset& rs, int32_t row, int32_t col, int16_t i);
+    static std::string StripQuotes(const std::string& text);
+
+    std::shared_ptr<suite::DatabaseQuery> LoadQuery;
+    std::shared_ptr<suite::DatabaseQuery> CaptionQuery;
+    // ---- end of Loading ----------------------------------------------------------------------------
+
+    // ==== Output and persistence: export, copy and print; styles; stored properties; XML tree ====
+public:
+    // Writes the rows to a file as comma-separated text, XML or an HTML table; any other format writes
+    // nothing. Hidden rows and columns are written only with IncludeHidden.
+    void Save(const std::string& FileName, int32_t SaveFormat, bool IncludeHidden = false);
+    // The grid's own file format; SaveWhat and LoadWhat are the caller's variables, passed on.
+    void SaveGrid(const std::string& FileName, int32_t& SaveWhat, bool FixedCells = false);
+    void LoadGrid(const std::string& FileName, int32_t& LoadWhat, bool FixedCells = false);
+    // Puts the selected cells' CellAttribute on the clipboard, tabs between cells and line breaks between
+    // rows; MarkText frames the copied block.
+    void CopySelection(int32_t CellAttribute, bool MarkText = false);
+    // Prints through a new GridPrinter; the caller's variables are passed on by reference.
+    void PrintGrid(std::string& DocumentTitle, bool& Preview, int32_t& Orientation, int32_t& MarginLeft,
+                   int32_t& MarginTop, int32_t& MarginRight, int32_t& MarginBottom);
+    // The same with every argument at its default: no title, no preview, portrait, 720-twip margins.
+    void PrintGrid();
+
+    // Ready-made looks; each starts from the plain system look with no per-cell colours or fonts.
+    void SetDefaults(bool ClearRows = false);
+    void SetDefaultColor(bool ClearRows = false);
+    void SetNoteBookStyle(bool ClearRows = false, int16_t HeaderHeightMultiplier = 2, bool LegalPadColor = false);
+    void SetDocumentStyle(bool ClearRows = false, const std::string& NewFontName = "Tahoma", int16_t NewFontSize = 12,
+                          bool AutoResize = false, const runtime::Variant& NewVisible = runtime::Variant(true));
+
+    // The design-time settings stored with the host form, in their fixed order.
+    void WriteProperties(forms::PropertyBag& bag) override;
+    void ReadProperties(forms::PropertyBag& bag) override;
+
+    // Shows an XML document as an outline tree: a node row per element, a row per attribute value.
+    // True when a row was added; False, with the grid untouched, when the text or file does not parse.
+    bool LoadXML(const std::string& XML);
+    bool LoadXMLFile(const std::string& XMLFileName);
+    bool LoadXMLDocument(const xml::DOMDocument40& XMLDoc);
+
+private:
+    void ResetGridAppearance();
+    void ResetLevelBackColors();
+    // Row 0's height in the notebook look, fixed by the first SetNoteBookStyle.
+    int32_t NoteBookHeaderHeight = 0;
+    // ==== end of output and persistence ====
 
     // ==== Events and cell rules: hyperlinks and conditional formatting, grid events, find and selection ====
 public:

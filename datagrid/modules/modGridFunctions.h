@@ -21,4 +21,23 @@ void AddGridRow(flexgrid::FlexGrid& grid, const std::string& gridText, int32_t r
 void AddGridColumn(flexgrid::FlexGrid& grid, const std::string& colKey, int32_t colDataType, int32_t colAlignment,
                    const std::string& header, int16_t colWidth, bool colHidden);
 
+// ---- copying the selection as text ----
+// The copy mark: a border of this colour, 2 pixels wide on the outer edges of the copied block.
+inline constexpr int32_t CopyMarkColor = 0x646464;
+
+// Clears the copy mark from every data cell; this moves the grid's selection.
+void ClearSelectionBorders(flexgrid::FlexGrid& grid);
+// The selected range's cellAttribute: a line per row of the range that has height and is not hidden, a
+// field per column of the range (empty for a hidden column), separated by TAB and CR LF; empty when the
+// range starts in the fixed rows. markText frames the range.
+std::string GetRangeSelectionText(flexgrid::FlexGrid& grid, int32_t cellAttribute, bool markText);
+// The picked rows' cellAttribute over the data columns that are not hidden; the TAB before a column
+// depends on its index alone. markText frames and selects every row from the first to the last picked
+// one.
+std::string GetListBoxSelectionText(flexgrid::FlexGrid& grid, int32_t cellAttribute, bool markText);
+// The text of the selection mode: free selection by range, list box by picked rows, else empty.
+std::string GetSelectionText(flexgrid::FlexGrid& grid, int32_t cellAttribute, bool markText);
+// Empties the clipboard and puts the selection text on it as plain text.
+void CopySelectionToClipboard(flexgrid::FlexGrid& grid, int32_t cellAttribute, bool markText);
+
 }  // namespace orvex::datagrid::modGridFunctions

@@ -1,0 +1,52 @@
+// Any XML document shown in DataGrid as an outline tree: a node row per element, named by the element,
+// and under it a plain row per attribute with the attribute's value in column 1.
+#include "datagrid/DataGrid.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/win32/Paths.h"
+#include "platform/xml/DOMNamedNodeMap.h"
+#include "platform/xml/DOMNodeList.h"
+
+namespace orvex::datagrid {
+
+bool DataGrid::LoadXML(const std::string& XML) {
+    auto document = std::make_shared<xml::DOMDocument40>();
+    return document->loadXML(XML) && LoadXMLDocument(*document);
+}
+
+bool DataGrid::LoadXMLFile(const std::string& XMLFileName) {
+    auto document = std::make_shared<xml::DOMDocument40>();
+    return document->load(win32::Paths::ToLinux(XMLFileName).string()) && LoadXMLDocument(*document);
+}
+
+bool DataGrid::LoadXMLDocument(const xml::DOMDocument40& XMLDoc) {
+    Rows(grd->FixedRows());
+    OutlineBar(flexOutlineBarComplete);
+    Redraw(flexRDNone);
+
+    // The level follows the element just added only: one deeper after an element with children (text
+    // counts), one back after the last of its siblings. Where several levels close at once, the next
+    // element keeps the deeper level. Each step back pairs with the step down of the parent, so the
+    // level of an added row is never below 0.
+    int16_t level = 0;
+    const auto elements = XMLDoc.selectNodes("//*");
+    for (const auto& element : *elements) {
+        AddRow(element->nodeName(), level, true, -1);
+        const auto attributes = element->attributes();
+        for (int32_t index = 0; index < attributes->length(); ++index) {
+            AddRow("\t" + runtime::CStr(attributes->item(index)->nodeValue()), static_cast<int16_t>(level + 1),
+                   false, -1);
+        }
+        if (element->hasChildNodes()) {
+            ++level;
+        } else if (!element->nextSibling()) {
+            --level;
+        }
+    }
+
+    Redraw(flexRDDirect);
+    AutoSize(0, Cols() - 1, false, 0);
+    return grd->Rows() > grd->FixedRows();
+}
+
+}  // namespace orvex::datagrid

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "datagrid/DataGrid.h"
+#include "datagrid/modules/modGridExportFunctions.h"
+#include "platform/xml/DOMElement.h"
+#include "platform/xml/DOMNodeList.h"
+#include "platform/forms/Interaction.h"
+#include "platform/runtime/Conversions.h"
+#include "tests/datagrid/GridTestHost.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace orvex::datagrid {
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::testing::TestEnvironment;
+using testing::ErrorOf;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A grid of one header row and three data rows over four columns: column 0 keyed "ID", column 1 with a
+// caption only, column 2 keyed "Name", column 3 with neither.
+class DataGridOutputTest : public ::testing::Test {
+protected:
+    DataGridOutputTest() {
+        grid.Cols(4);
+        grid.Rows(1);
+        grid.FixedRows(1);
+        grid.FixedCols(0);
+        grid.ColKey(0, "ID");
+        grid.TextMatrix(0, 1, "Amount");
+        grid.ColKey(2, "Name");
+        control->AddItem("1\t10\tAnn\tx");
+        control->AddItem("2\t20\tBo \"B\", jr\ty");
+        control->AddItem("3\t30\t<b>&\tz");
+    }
+    std::string Export(int32_t format, bool includeHidden = false) {
+        const fs::path file = TestEnvironment::Scratch() / "export.out";
+        control->Save(file.string(), format, includeHidden);
+        return ReadFile(file);
+    }
+
+    testing::GridTestHost host;
+    std::shared_ptr<DataGrid> control = host.PlaceDataGrid();
+    flexgrid::FlexGrid& grid = *control->Grid();
+};
+
+TEST_F(DataGridOutputTest, CsvQuotesEveryFieldAndEscapesNothing) {
+    EXPECT_EQ(Export(dgFormatCSV),
+              "\"ID\",\"Amount\",\"Name\",\"COL0003\"\r\n"
+              "\"1\",\"10\",\"Ann\",\"x\"\r\n"
+              "\"2\",\"20\",\"Bo \"B\", jr\",\"y\"\r\n"
+              "\"3\",\"30\",\"<b>&\",\"z\"\r\n");
+}
+
+TEST_F(DataGridOutputTest, HiddenColumnZeroLeavesEveryCsvLineBeginningWithAComma) {
+    grid.ColHidden(0, true);
+    grid.ColHidden(3, true);
+    grid.RowHidden(2, true);
+    EXPECT_EQ(Export(dgFormatCSV), ",\"Amount\",\"Name\"\r\n,\"10\",\"Ann\"\r\n,\"30\",\"<b>&\"\r\n");
+    EXPECT_EQ(Export(dgFormatCSV, true).substr(0, 4), "\"ID\"");
+}
+
+TEST_F(DataGridOutputTest, EveryFixedRowRepeatsTheHeaderAndWithoutFixedRowsRowZeroIsData) {
+    grid.Rows(3);
+    grid.FixedRows(2);
+    EXPECT_EQ(Export(dgFormatCSV),
+              "\"ID\",\"Amount\",\"Name\",\"COL0003\"\r\n\"ID\",\"Amount\",\"Name\",\"COL0003\"\r\n"
+              "\"2\",\"20\",\"Bo \"B\", jr\",\"y\"\r\n");
+    grid.FixedRows(0);
+    grid.Rows(1);
+    EXPECT_EQ(Export(dgFormatCSV), "\"\",\"Amount\",\"\",\"\"\r\n");
+    EXPECT_EQ(Export(dgFormatXML).find("<Row ID=\"\" COL0001=\"Amount\" Name=\"\" COL0003=\"\"/>") != std::string::npos,
+              true);
+}
+
+TEST_F(DataGridOutputTest, HtmlTableLinesWithTabsAndNoEscaping) {
+    grid.RowHidden(3, true);
+    grid.ColHidden(1, true);
+    EXPECT_EQ(Export(dgFormatHTML),
+              "<html>\r\n\t<body>\r\n\t\t<table border=1 width=100%>\r\n"
+              "\t\t\t<tr>\r\n\t\t\t\t<td><strong>ID</strong></td>\r\n\t\t\t\t<td><strong>Name</strong></td>\r\n"
+              "\t\t\t\t<td><strong>COL0003</strong></td>\r\n\t\t\t</tr>\r\n"
+              "\t\t\t<tr>\r\n\t\t\t\t<td>1</td>\r\n\t\t\t\t<td>Ann</td>\r\n\t\t\t\t<td>x</td>\r\n\t\t\t</tr>\r\n"
+              "\t\t\t<tr>\r\n\t\t\t\t<td>2</td>\r\n\t\t\t\t<td>Bo \"B\", jr</td>\r\n\t\t\t\t<td>y</td>\r\n"
+              "\t\t\t</tr>\r\n\t\t</table>\r\n\t</body>\r\n</html>\r\n");
+    EXPECT_NE(Export(dgFormatHTML, true).find("<td><b>&</td>"), std::string::npos);
+}
+
+TEST_F(DataGridOutputTest, XmlNamesAttributesByKeyNeverByCaption) {
+    grid.RowHidden(3, true);
+    xml::DOMDocument40 document;
+    ASSERT_TRUE(document.loadXML(Export(dgFormatXML)));
+    auto rows = document.selectNodes("/Root/Row");
+    ASSERT_EQ(rows->length(), 2);
+    auto second = std::dynamic_pointer_cast<xml::DOMElement>(rows->item(1));
+    EXPECT_EQ(runtime::CStr(second->getAttribute("Name")), "Bo \"B\", jr");
+    EXPECT_EQ(runtime::CStr(second->getAttribute("COL0001")), "20");
+    EXPECT_TRUE(second->getAttribute("Amount").IsNull());
+    EXPECT_EQ(document.selectNodes("/Root/Row")->length(), 2);
+    ASSERT_TRUE(document.loadXML(Export(dgFormatXML, true)));
+    EXPECT_EQ(document.selectNodes("/Root/Row")->length(), 3);
+}
+
+TEST_F(DataGridOutputTest, ColumnNamesFollowTheirRules) {
+    grid.Cols(12346);
+    const struct {
+        int32_t col;
+        bool allowCaption;
+        const char* name;
+    } cases[] = {{0, true, "ID"}, {1, true, "Amount"}, {1, false, "COL0001"}, {3, true, "COL0003"},
+                 {123, true, "COL0123"}, {12345, false, "COL12345"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(modGridExportFunctions::GetExportColumnName(grid, c.col, c.allowCaption), c.name) << c.col;
+    }
+}
+
+TEST_F(DataGridOutputTest, FailuresReachTheHostAndUnknownFormatsWriteNothing) {
+    const fs::path file = TestEnvironment::Scratch() / "none.csv";
+    control->Save(file.string(), 3);
+    EXPECT_FALSE(fs::exists(file));
+    grid.ColKey(2, "Bad Name");
+    EXPECT_NE(ErrorOf([&] { control->Save(file.string(), dgFormatXML); }), 0);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_NE(ErrorOf([&] { control->Save((TestEnvironment::Scratch() / "no/such/x.csv").string(), dgFormatCSV); }),
+              0);
+}
+
+TEST_F(DataGridOutputTest, RangeCopyGivesAFieldPerColumnAndSkipsRowsWithoutHeight) {
+    grid.ColHidden(2, true);
+    grid.RowHeight(2, 0);
+    grid.Select(1, 1, 3, 3);
+    control->CopySelection(flexcpText);
+    EXPECT_EQ(forms::Clipboard().GetText(), "10\t\tx\r\n30\t\tz");
+    grid.Select(0, 0, 3, 3);
+    control->CopySelection(flexcpText);
+    EXPECT_EQ(forms::Clipboard().GetText(), "");
+    grid.SelectionMode(flexSelectionByRow);
+    control->CopySelection(flexcpText);
+    EXPECT_TRUE(forms::Clipboard().GetFormat(forms::vbCFText));
+    EXPECT_EQ(forms::Clipboard().GetText(), "");
+}
+
+TEST_F(DataGridOutputTest, CopyMarkFramesTheBlockAndClearsTheEarlierOne) {
+    grid.Select(1, 0, 1, 1);
+    control->CopySelection(flexcpText, true);
+    EXPECT_EQ(grid.CellBorderAt(1, 0).Left, 2);
+    grid.Select(2, 2, 3, 3);
+    control->CopySelection(flexcpText, true);
+    EXPECT_EQ(forms::Clipboard().GetText(), "Bo \"B\", jr\ty\r\n<b>&\tz");
+    EXPECT_EQ(grid.CellBorderAt(1, 0).Left, 0);
+    const auto mark = grid.CellBorderAt(2, 2);
+    EXPECT_EQ(mark.Color, 0x646464);
+    EXPECT_EQ(mark.Left, 2);
+    EXPECT_EQ(mark.Top, 2);
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    grid.GetSelection(top, left, bottom, right);
+    EXPECT_EQ((std::array{top, left, bottom, right}), (std::array{2, 2, 3, 3}));
+}
+
+TEST_F(DataGridOutputTest, ListBoxCopyTakesPickedRowsAndMarksTheWholeBlock) {
+    for (int i = 0; i < 6; ++i) control->AddItem("r\t" + std::to_string(i) + "\tn\tm");
+    grid.SelectionMode(flexSelectionListBox);
+    grid.FixedCols(1);
+    grid.ColHidden(1, true);
+    grid.IsSelected(5, true);
+    grid.IsSelected(8, true);
+    control->CopySelection(flexcpText, true);
+    EXPECT_EQ(forms::Clipboard().GetText(), "\tn\tm\r\n\tn\tm");
+    EXPECT_EQ(grid.SelectionMode(), flexSelectionListBox);
+    for (int32_t row = 4; row <= 9; ++row) EXPECT_EQ(grid.IsSelected(row), row >= 5 && row <= 8) << row;
+    EXPECT_EQ(grid.CellBorderAt(5, 1).Color, 0x646464);
+}
+
+TEST_F(DataGridOutputTest, SaveGridAndLoadGridPassTheGridsFormatThrough) {
+    const std::string file = (TestEnvironment::Scratch() / "grid.dat").string();
+    int32_t what = flexgrid::flexFileAll;
+    control->SaveGrid(file, what, true);
+    grid.Rows(1);
+    control->LoadGrid(file, what, true);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(3, 2), "<b>&");
+}
+
+TEST_F(DataGridOutputTest, PrintGoesThroughTheGridPrinterWithTheCallersVariables) {
+    setenv("XDG_DOCUMENTS_DIR", (TestEnvironment::Scratch() / "Documents").c_str(), 1);
+    unsetenv("ORVEX_PRINTER");
+    std::string title = "Orders";
+    bool preview = false;
+    int32_t orientation = 2, left = 720, top = 720, right = 720, bottom = 720;
+    control->PrintGrid(title, preview, orientation, left, top, right, bottom);
+    control->PrintGrid();
+    const fs::path folder = TestEnvironment::Scratch() / "Documents" / "ORVEX Print";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    orientation = 7;
+    EXPECT_EQ(ErrorOf([&] { control->PrintGrid(title, preview, orientation, left, top, right, bottom); }), 380);
+    unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+}  // namespace
+}  // namespace orvex::datagrid

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "datagrid/DataGrid.h"
+#include "platform/runtime/Conversions.h"
+#include "tests/datagrid/GridTestHost.h"
+
+namespace orvex::datagrid {
+namespace {
+
+using forms::PropertyBag;
+using runtime::Variant;
+using testing::ErrorOf;
+
+const std::vector<std::string> StoredOrder = {
+    "AllowBigSelection", "AllowSelection", "AllowUserResizing", "AutoSizeMode", "BackColor", "BackColorSel",
+    "BackColorFixed", "BackColorAlternate", "BackColorBkg", "ExplorerBar", "ExtendLastCol", "OutlineBar",
+    "ForeColor", "ForeColorSel", "Editable", "Enabled", "GridLines", "Rows", "Cols", "FixedRows", "FixedCols",
+    "FrozenRows", "FrozenCols", "FocusRect", "Font", "FontName", "FontSize", "ScrollBars", "SelectionMode",
+    "RecordSource", "TabBehavior", "LoadFields", "LoadAlternateRows", "WallPaper", "WallPaperAlignment",
+    "WordWrap", "OLEDragMode", "OLEDropMode", "ToolTip"};
+
+std::vector<std::string> Names(const PropertyBag& bag) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : bag.Contents()) names.push_back(name);
+    return names;
+}
+
+// The bag as the container's file holds it, read back line by line.
+PropertyBag ThroughText(const PropertyBag& bag) {
+    PropertyBag copy;
+    std::istringstream lines(bag.ToText());
+    for (std::string line; std::getline(lines, line);) copy.ParseLine(line);
+    return copy;
+}
+
+class DataGridPersistenceTest : public ::testing::Test {
+protected:
+    DataGridPersistenceTest() { host.form->UserMode(false); }
+
+    testing::GridTestHost host;
+};
+
+TEST_F(DataGridPersistenceTest, WritesTheEntriesInTheirOrderAndEnabledOnlyWhenItDiffers) {
+    auto control = host.PlaceDataGrid("DataGrid1");
+    PropertyBag bag;
+    control->WriteProperties(bag);
+    std::vector<std::string> withoutEnabled = StoredOrder;
+    std::erase(withoutEnabled, "Enabled");
+    EXPECT_EQ(Names(bag), withoutEnabled);
+    EXPECT_EQ(bag.ReadProperty("Editable").TypeName(), "Long");
+    EXPECT_EQ(bag.ReadProperty("FontSize").TypeName(), "Single");
+    EXPECT_EQ(bag.ReadProperty("WordWrap").TypeName(), "Boolean");
+
+    control->Enabled(false);  // at design time the child grid stays enabled
+    EXPECT_TRUE(control->Grid()->Enabled());
+    PropertyBag disabled;
+    control->WriteProperties(disabled);
+    EXPECT_EQ(Names(disabled), StoredOrder);
+    EXPECT_FALSE(runtime::CBool(disabled.ReadProperty("Enabled")));
+
+    host.form->UserMode(true);
+    auto loaded = host.PlaceDataGrid("DataGrid2");
+    loaded->ReadProperties(disabled);
+    EXPECT_FALSE(loaded->Enabled());
+    EXPECT_FALSE(loaded->Grid()->Enabled());
+}
+
+TEST_F(DataGridPersistenceTest, RoundTripThroughTheFormFileKeepsEverythingButTheSelectionColours) {
+    auto control = host.PlaceDataGrid("DataGrid1");
+    control->Cols(5);
+    control->Rows(7);
+    control->FixedRows(2);
+    control->FrozenRows(1);
+    control->BackColor(0x123456);
+    control->BackColorSel(0x0000FF);
+    control->RecordSource("SELECT 1");
+    control->LoadFields(dgLoadAsAltRows);
+    control->LoadAlternateRows(false);
+    control->FontName("Courier New");
+    control->FontSize(11);
+    control->ToolTip("Orders");
+    control->FocusRect(flexFocusNone);
+    PropertyBag bag;
+    control->WriteProperties(bag);
+    EXPECT_EQ(runtime::CLng(bag.ReadProperty("BackColorSel")), 0x0000FF);
+
+    auto loaded = host.PlaceDataGrid("DataGrid2");
+    const int32_t ownSelection = loaded->BackColorSel();
+    loaded->ReadProperties(bag);
+    PropertyBag again = ThroughText(bag);
+    auto fromText = host.PlaceDataGrid("DataGrid3");
+    fromText->ReadProperties(again);
+    for (const auto& copy : {loaded, fromText}) {
+        EXPECT_EQ(copy->Rows(), 7);
+        EXPECT_EQ(copy->Cols(), 5);
+        EXPECT_EQ(copy->FixedRows(), 2);
+        EXPECT_EQ(copy->FrozenRows(), 1);
+        EXPECT_EQ(copy->BackColor(), 0x123456);
+        EXPECT_EQ(copy->BackColorSel(), ownSelection);
+        EXPECT_EQ(copy->RecordSource(), "SELECT 1");
+        EXPECT_EQ(copy->LoadFields(), dgLoadAsAltRows);
+        EXPECT_FALSE(copy->LoadAlternateRows());
+        EXPECT_EQ(copy->FontName(), "Courier New");
+        EXPECT_EQ(copy->FontSize(), 11.0f);
+        EXPECT_EQ(copy->ToolTip(), "Orders");
+        EXPECT_EQ(copy->FocusRect(), flexFocusNone);
+    }
+}
+
+TEST_F(DataGridPersistenceTest, MissingEntriesLeaveTheInitialisedSettings) {
+    testing::GridTestHost::StoreColor("GridBackColor", "4242");
+    auto control = host.PlaceDataGrid("DataGrid1");
+    const int32_t cols = control->Cols();
+    PropertyBag bag;
+    bag.WriteProperty("Rows", Variant(int32_t{10}));
+    control->ReadProperties(bag);
+    EXPECT_EQ(control->Rows(), 10);
+    EXPECT_EQ(control->Cols(), cols);
+    EXPECT_EQ(control->BackColor(), 4242);
+    EXPECT_EQ(control->RecordSource(), "");
+    EXPECT_EQ(control->LoadFields(), dgLoadAsColumns);
+    EXPECT_FALSE(control->LoadAlternateRows());
+}
+
+TEST_F(DataGridPersistenceTest, StoredFontNameWinsOverTheNameInTheFont) {
+    auto font = std::make_shared<runtime::StdFont>();
+    font->Name("Arial");
+    font->Size(14);
+    PropertyBag bag;
+    bag.WriteProperty("Font", Variant(font));
+    bag.WriteProperty("FontName", Variant("Tahoma"));
+    auto control = host.PlaceDataGrid("DataGrid1");
+    control->ReadProperties(bag);
+    EXPECT_EQ(control->FontName(), "Tahoma");
+    EXPECT_EQ(control->FontSize(), 14.0f);
+}
+
+TEST_F(DataGridPersistenceTest, ReadingSignalsAllButFocusRectAndLoadFields) {
+    auto source = host.PlaceDataGrid("DataGrid1");
+    PropertyBag bag;
+    source->WriteProperties(bag);
+    auto control = host.PlaceDataGrid("DataGrid2");
+    control->ReadProperties(bag);
+    std::vector<std::string> expected = StoredOrder;
+    for (const char* quiet : {"BackColorSel", "ForeColorSel", "FocusRect", "LoadFields"}) {
+        std::erase(expected, quiet);
+    }
+    EXPECT_EQ(control->ChangedProperties(), expected);
+}
+
+TEST_F(DataGridPersistenceTest, AValueThatDoesNotConvertEndsReadingAtItsEntry) {
+    PropertyBag bag;
+    bag.WriteProperty("AllowSelection", Variant(false));
+    bag.WriteProperty("BackColor", Variant("blue"));
+    bag.WriteProperty("Rows", Variant(int32_t{12}));
+    auto control = host.PlaceDataGrid("DataGrid1");
+    EXPECT_EQ(ErrorOf([&] { control->ReadProperties(bag); }), 13);
+    EXPECT_FALSE(control->AllowSelection());
+    EXPECT_NE(control->Rows(), 12);
+}
+
+}  // namespace
+}  // namespace orvex::datagrid

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "datagrid/DataGrid.h"
+#include "tests/datagrid/GridTestHost.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace orvex::datagrid {
+namespace {
+
+using orvex::testing::TestEnvironment;
+
+// Counts the rows the control announces.
+class RowCounter : public __DataGrid {
+public:
+    void RowAdded(int32_t) override { ++added; }
+    int added = 0;
+};
+
+// A two-column grid with one header row.
+class DataGridXmlTest : public ::testing::Test {
+protected:
+    DataGridXmlTest() {
+        grid.Cols(2);
+        grid.Rows(1);
+        grid.FixedRows(1);
+        grid.TextMatrix(0, 0, "Node");
+        control->Advise(&counter);
+    }
+    ~DataGridXmlTest() override { control->Unadvise(&counter); }
+
+    // Each row as "level name|value", node rows marked with "+".
+    std::vector<std::string> Outline() const {
+        std::vector<std::string> rows;
+        for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row) {
+            rows.push_back(std::to_string(grid.RowOutlineLevel(row)) + (grid.IsSubtotal(row) ? "+" : " ") +
+                           grid.TextMatrix(row, 0) + "|" + grid.TextMatrix(row, 1));
+        }
+        return rows;
+    }
+
+    testing::GridTestHost host;
+    std::shared_ptr<DataGrid> control = host.PlaceDataGrid();
+    flexgrid::FlexGrid& grid = *control->Grid();
+    RowCounter counter;
+};
+
+TEST_F(DataGridXmlTest, ElementsBecomeNodeRowsAndAttributesValueRows) {
+    grid.Redraw(flexRDBuffered);
+    EXPECT_TRUE(control->LoadXML(R"(<?xml version="1.0"?><!-- note --><p:order xmlns:p="urn:o" no="7" to="Ann"/>)"));
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"0+p:order|", "1 |urn:o", "1 |7", "1 |Ann"}));
+    EXPECT_EQ(counter.added, 4);
+    EXPECT_EQ(grid.TextMatrix(0, 0), "Node");
+    EXPECT_EQ(grid.OutlineBar(), flexOutlineBarComplete);
+    EXPECT_EQ(grid.Redraw(), flexRDDirect);
+    EXPECT_GT(grid.ColWidth(0), 0);
+}
+
+TEST_F(DataGridXmlTest, TheLevelFollowsTheElementJustAdded) {
+    const struct {
+        const char* xml;
+        std::vector<std::string> levels;
+    } cases[] = {
+        {"<r><a><b/></a><c/></r>", {"0+r|", "1+a|", "2+b|", "1+c|"}},
+        {"<r><a><b><d/></b></a><c/></r>", {"0+r|", "1+a|", "2+b|", "3+d|", "2+c|"}},
+        {"<r><a>text</a><c/></r>", {"0+r|", "1+a|", "2+c|"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(control->LoadXML(c.xml)) << c.xml;
+        EXPECT_EQ(Outline(), c.levels) << c.xml;
+    }
+}
+
+TEST_F(DataGridXmlTest, LoadingReplacesTheRowsAndABadTextLeavesThemAlone) {
+    ASSERT_TRUE(control->LoadXML("<r><a/><b/></r>"));
+    ASSERT_TRUE(control->LoadXML("<only/>"));
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"0+only|"}));
+    EXPECT_FALSE(control->LoadXML("<broken><x></broken>"));
+    EXPECT_FALSE(control->LoadXMLFile((TestEnvironment::Scratch() / "missing.xml").string()));
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"0+only|"}));
+}
+
+TEST_F(DataGridXmlTest, FilesAndDocumentsLoadTheSameWay) {
+    const auto file = TestEnvironment::Scratch() / "order.xml";
+    std::ofstream(file) << "<order no=\"7\">\n  <line qty=\"2\"/>\n</order>\n";
+    ASSERT_TRUE(control->LoadXMLFile(file.string()));
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"0+order|", "1 |7", "1+line|", "2 |2"}));
+
+    xml::DOMDocument40 document;
+    ASSERT_TRUE(document.loadXML("<a x=\"1\"/>"));
+    EXPECT_TRUE(control->LoadXMLDocument(document));
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"0+a|", "1 |1"}));
+}
+
+}  // namespace
+}  // namespace orvex::datagrid
