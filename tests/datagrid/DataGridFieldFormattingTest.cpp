@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "datagrid/DataGrid.h"
+#include "datagrid/modules/modDateTimeFunctions.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Strings.h"
+#include "tests/datagrid/GridTestHost.h"
+#include "tests/datagrid/LoadingTestData.h"
+
+namespace orvex::datagrid {
+namespace {
+
+using runtime::Variant;
+
+Variant Number(const char* digits) { return Variant(runtime::CDec(Variant(digits))); }
+
+class DataGridFieldFormattingTest : public ::testing::Test {
+protected:
+    // Loads one record of one field as columns and gives the text of its cell.
+    std::string Load(const ado::FieldInfo& field, const Variant& value) {
+        ado::RecordsetPtr rs = testing::MakeRecordset({field}, {{value}});
+        control->Cols(grid.FixedCols());  // no format of an earlier case's column stays
+        control->LoadRecordset(rs);
+        return grid.TextMatrix(grid.FixedRows(), grid.FixedCols());
+    }
+
+    testing::GridTestHost host;
+    std::shared_ptr<DataGrid> control = host.PlaceDataGrid();
+    flexgrid::FlexGrid& grid = *control->Grid();
+};
+
+struct ValueCase {
+    ado::FieldInfo Field;
+    Variant Value;
+    std::string Text;
+};
+
+TEST_F(DataGridFieldFormattingTest, ValuesAreWrittenByPrecisionScaleAndNameSuffix) {
+    const std::vector<ValueCase> cases = {
+        {{"ORDDTE", ado::adNumeric, 8, 0}, Number("20240131"), "01/31/2024"},
+        {{"ORDDTE", ado::adNumeric, 8, 0}, Number("0"), ""},
+        {{"ORDDTE", ado::adNumeric, 8, 0}, Number("12345678"), ""},
+        {{"ORDDTE", ado::adNumeric, 8, 0}, Number("12345"), ""},  // 1/23/45 is year 1, month 23
+        {{"SHPUDT", ado::adNumeric, 8, 0}, Number("1312024"), "01/31/2024"},
+        {{"shpudt", ado::adNumeric, 8, 0}, Number("12252023"), "12/25/2023"},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("930"), "09:30AM"},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("2400"), ""},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("0"), ""},
+        {{"StrTm", ado::adNumeric, 4, 0}, Number("1745"), "05:45PM"},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("1230"), "12:30:00PM"},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("123045"), "12:30:45PM"},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("93000"), "9:30:00AM"},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("0"), ""},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("246000"), ""},
+        {{"CUSZIP", ado::adNumeric, 9, 0}, Number("123456789"), "12345-6789"},
+        {{"CUSZIP", ado::adNumeric, 9, 0}, Number("12345"), "00001-2345"},
+        {{"CUSZP", ado::adNumeric, 9, 0}, Number("972041234"), "97204-1234"},
+        {{"ACCTNO", ado::adNumeric, 10, 0}, Number("5035550142"), "(503)555-0142"},
+        {{"AMOUNT", ado::adNumeric, 9, 2}, Number("1234.5"), "$1,234.50"},
+        {{"AMOUNT", ado::adNumeric, 9, 2}, Number("-250.75"), "($250.75)"},
+        {{"AMOUNT", ado::adNumeric, 9, 2}, Variant::Null(), ""},
+        {{"CUSNAM", ado::adChar, 255, 255, 10}, Variant("Harbor    "), "Harbor    "},
+        {{"RATE", ado::adDouble, 15, 255}, Variant(0.125), "0.125"},
+        {{"PRICE", ado::adNumeric, 7, 3}, Number("12.500"), "12.5"},
+        {{"NOTES", ado::adVarChar, 255, 255}, Variant("Pays by the tenth"), "Pays by the tenth"},
+    };
+    for (const ValueCase& c : cases) {
+        EXPECT_EQ(Load(c.Field, c.Value), c.Text) << c.Field.Name << " " << runtime::CStr(c.Value);
+    }
+}
+
+TEST_F(DataGridFieldFormattingTest, NullIsKeptOutOfCharacterCellsAndRefusedByTheOtherRules) {
+    EXPECT_EQ(Load({"CUSCTY", ado::adChar, 255, 255, 20}, Variant::Null()), "");
+    for (const ado::FieldInfo& field : std::vector<ado::FieldInfo>{{"NOTES", ado::adVarChar, 255, 255},
+                                                                    {"ORDDTE", ado::adNumeric, 8, 0},
+                                                                    {"CUSZIP", ado::adNumeric, 9, 0},
+                                                                    {"CUSPHN", ado::adNumeric, 10, 0}}) {
+        ado::RecordsetPtr rs = testing::MakeRecordset({field}, {{Variant::Null()}});
+        EXPECT_EQ(testing::ErrorOf([&] { control->LoadRecordset(rs); }), runtime::err::InvalidUseOfNull) << field.Name;
+        EXPECT_EQ(rs->State(), ado::adStateOpen) << "a failed load leaves the recordset open";
+    }
+    ado::RecordsetPtr big = testing::MakeRecordset({{"ORDDTE", ado::adNumeric, 8, 0}}, {{Number("3000000000")}});
+    EXPECT_EQ(testing::ErrorOf([&] { control->LoadRecordset(big); }), runtime::err::Overflow);
+}
+
+struct ColumnCase {
+    ado::FieldInfo Field;
+    std::string Key;
+    int32_t Alignment;
+    int32_t DataType;
+    std::string Format;
+};
+
+TEST_F(DataGridFieldFormattingTest, ColumnsAreKeyedTypedAlignedAndFormatted) {
+    const std::vector<ColumnCase> cases = {
+        {{"ORDDTE", ado::adNumeric, 8, 0}, "ORDDTE", flexAlignRightCenter, flexDTDate, "MM/dd/yyyy"},
+        {{"CUSNAM", ado::adChar, 255, 255, 30}, "CUSNAM", flexAlignRightCenter, flexDTDate, "MM/dd/yyyy"},
+        {{"STRTM", ado::adNumeric, 4, 0}, "STRTM", flexAlignRightCenter, flexDTDate, "h:nnAMPM"},
+        {{"ENDTIM", ado::adDecimal, 6, 0}, "ENDTIM", flexAlignRightCenter, flexDTDate, "h:nn:ssAMPM"},
+        {{"StrTm", ado::adNumeric, 4, 0}, "STRTM", flexAlignRightCenter, flexDTLong, "keep"},
+        {{"AMOUNT", ado::adNumeric, 9, 2}, "AMOUNT", flexAlignRightCenter, flexDTCurrency, "Currency"},
+        {{"RATE", ado::adDouble, 15, 255}, "RATE", flexAlignRightCenter, flexDTLong, "keep"},
+        {{"NOTES", ado::adVarChar, 255, 255}, "NOTES", flexAlignLeftCenter, flexDTString, "keep"},
+        {{"SHIPPED", ado::adDBDate, 255, 255}, "SHIPPED", flexAlignLeftCenter, flexDTString, "keep"},
+        {{"\"Order Date\"", ado::adNumeric, 8, 0}, "ORDER_DATE", flexAlignRightCenter, flexDTDate, "MM/dd/yyyy"},
+    };
+    std::vector<ado::FieldInfo> fields;
+    std::vector<Variant> values;
+    for (const ColumnCase& c : cases) {
+        fields.push_back(c.Field);
+        // Text for the character fields, 0 (no date, no time) for the others.
+        values.push_back(c.Key == "CUSNAM" || c.Key == "NOTES" || c.Key == "SHIPPED" ? Variant("x") : Variant(int32_t{0}));
+    }
+    // A format the host gave before stays where the rules set none.
+    control->Cols(grid.FixedCols() + static_cast<int32_t>(cases.size()));
+    for (int32_t col = 0; col < control->Cols(); ++col) grid.ColFormat(col, "keep");
+    ado::RecordsetPtr rs = testing::MakeRecordset(fields, {values});
+    control->LoadRecordset(rs);
+
+    ASSERT_EQ(grid.Cols(), grid.FixedCols() + static_cast<int32_t>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int32_t col = grid.FixedCols() + static_cast<int32_t>(i);
+        const ColumnCase& c = cases[i];
+        EXPECT_EQ(grid.ColKey(col), c.Key) << c.Field.Name;
+        EXPECT_EQ(grid.TextMatrix(0, col), runtime::Replace(c.Field.Name, "\"", "")) << c.Field.Name;
+        EXPECT_EQ(grid.ColAlignment(col), c.Alignment) << c.Field.Name;
+        EXPECT_EQ(grid.ColDataType(col), c.DataType) << c.Field.Name;
+        EXPECT_EQ(grid.ColFormat(col), c.Format) << c.Field.Name;
+        EXPECT_TRUE(runtime::CBool(grid.Cell(flexcpFontBold, 0, col))) << c.Field.Name;
+    }
+}
+
+TEST(DateTimeFunctionsTest, NumericDatesAndTimesReadInTheMasksOrder) {
+    namespace dates = modDateTimeFunctions;
+    EXPECT_EQ(runtime::CStr(dates::FormatNumericDate(20240229, "####/##/##", "MM/dd/yyyy")), "02/29/2024");
+    EXPECT_TRUE(dates::FormatNumericDate(20230229, "####/##/##", "MM/dd/yyyy").IsEmpty());
+    EXPECT_TRUE(dates::FormatNumericDate(991231, "####/##/##", "").IsEmpty());  // year 99
+    const Variant date = dates::FormatNumericDate(12311999, "##/##/####", "");
+    ASSERT_EQ(date.VarType(), runtime::vbDate);
+    EXPECT_EQ(runtime::Year(date), 1999);
+    EXPECT_EQ(runtime::Day(date), 31);
+    EXPECT_EQ(dates::FormatNumericTime(1205, Variant("h:nnAMPM")), "12:05PM");
+    EXPECT_EQ(dates::FormatNumericTime(5, Variant("h:nnAMPM")), "");  // ":5" names no time
+    EXPECT_EQ(dates::FormatNumericTime(-930, Variant("h:nnAMPM")), "");
+    EXPECT_EQ(dates::FormatNumericTime(1260, Variant("h:nnAMPM")), "");
+}
+
+}  // namespace
+}  // namespace orvex::datagrid
