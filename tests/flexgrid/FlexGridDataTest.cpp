@@ -2,20 +2,14 @@
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
+#include "tests/flexgrid/GridTesting.h"
 
 namespace orvex::flexgrid {
 namespace {
 
 using runtime::Variant;
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using testing::ErrorOf;
 
 TEST(FlexGridData, StartsFromTheDesignDefaults) {
     FlexGrid grid;

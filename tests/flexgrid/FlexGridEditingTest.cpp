@@ -2,7 +2,7 @@
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
-#include "tests/flexgrid/EventLog.h"
+#include "tests/flexgrid/GridTesting.h"
 
 namespace orvex::flexgrid {
 namespace {

@@ -11,19 +11,13 @@
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
+#include "tests/flexgrid/GridTesting.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace orvex::flexgrid {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using testing::ErrorOf;
 
 TEST(FlexGridLayout, PositionsAndClientAreaInTwips) {
     FlexGrid grid;  // 4800 x 3600 with a border: rows of 240, columns of 960
