@@ -15,14 +15,14 @@ using orvex::testing::TestEnvironment;
 using testing::RaisedBy;
 using testing::ViewerTest;
 
-class FileDialog : public ViewerTest {
+class ViewerFileDialog : public ViewerTest {
 protected:
     clsCommonDialog dialog;
 
     const forms::FileDialogRequest& LastRequest() const { return person->Shown().back().Dialog; }
 };
 
-TEST_F(FileDialog, NewObjectOffersAllFilesAndKeepsItsRulesForIndexAndSize) {
+TEST_F(ViewerFileDialog, NewObjectOffersAllFilesAndKeepsItsRulesForIndexAndSize) {
     EXPECT_EQ(dialog.FilterIndex(), 1);
     dialog.FilterIndex(0);
     EXPECT_EQ(dialog.FilterIndex(), 1);
@@ -38,14 +38,14 @@ TEST_F(FileDialog, NewObjectOffersAllFilesAndKeepsItsRulesForIndexAndSize) {
     EXPECT_EQ(LastRequest().Filters, allFiles);
 }
 
-TEST_F(FileDialog, DialogTitleDefaultsToTheComponentsFolder) {
+TEST_F(ViewerFileDialog, DialogTitleDefaultsToTheComponentsFolder) {
     char exe[4096] = {};
     ssize_t size = readlink("/proc/self/exe", exe, sizeof exe - 1);
     ASSERT_GT(size, 0);
     EXPECT_EQ(dialog.DialogTitle(), win32::Paths::ToWindows(std::filesystem::path(exe).parent_path()));
 }
 
-TEST_F(FileDialog, RecordCarriesTheBarSeparatedFilterAndBuffersSizedByTheProposedName) {
+TEST_F(ViewerFileDialog, RecordCarriesTheBarSeparatedFilterAndBuffersSizedByTheProposedName) {
     struct Case {
         std::string proposed;
         uint32_t fileBuffer;
@@ -70,7 +70,7 @@ TEST_F(FileDialog, RecordCarriesTheBarSeparatedFilterAndBuffersSizedByThePropose
     }
 }
 
-TEST_F(FileDialog, ShowOpenArgumentsReplaceOnlyWhenGiven) {
+TEST_F(ViewerFileDialog, ShowOpenArgumentsReplaceOnlyWhenGiven) {
     dialog.DefaultPath("C:\\Keep\\");
     dialog.DialogTitle("Kept");
     person->CancelFileDialog();
@@ -88,7 +88,7 @@ TEST_F(FileDialog, ShowOpenArgumentsReplaceOnlyWhenGiven) {
     EXPECT_EQ(LastRequest().Filters.front().second, "*.txt");
 }
 
-TEST_F(FileDialog, ChoosingAFileThenCancellingTheNextDialog) {
+TEST_F(ViewerFileDialog, ChoosingAFileThenCancellingTheNextDialog) {
     dialog.Flags(static_cast<int32_t>(forms::OFN_EXPLORER));
     person->AnswerFileDialog("C:\\Data\\orders.xml");
     dialog.ShowOpen();
@@ -108,7 +108,7 @@ TEST_F(FileDialog, ChoosingAFileThenCancellingTheNextDialog) {
     EXPECT_EQ(dialog.FileExtension(), "");
 }
 
-TEST_F(FileDialog, SeveralFilesComeBackAsTheWholeBuffer) {
+TEST_F(ViewerFileDialog, SeveralFilesComeBackAsTheWholeBuffer) {
     dialog.Flags(static_cast<int32_t>(forms::OFN_ALLOWMULTISELECT | forms::OFN_EXPLORER));
     person->AnswerFileDialog(forms::FileDialogAnswer{{"C:\\Data\\a.xml", "C:\\Data\\b.xml"}});
     dialog.ShowOpen();
@@ -118,7 +118,7 @@ TEST_F(FileDialog, SeveralFilesComeBackAsTheWholeBuffer) {
     EXPECT_EQ(dialog.FileExtension(), "");
 }
 
-TEST_F(FileDialog, AFailingDialogRaisesItsCodeWithTheSymbolicName) {
+TEST_F(ViewerFileDialog, AFailingDialogRaisesItsCodeWithTheSymbolicName) {
     struct Case {
         uint32_t code;
         int32_t number;
@@ -147,7 +147,7 @@ TEST_F(FileDialog, AFailingDialogRaisesItsCodeWithTheSymbolicName) {
     }
 }
 
-TEST_F(FileDialog, ABufferTooSmallNamesTheSizeNeeded) {
+TEST_F(ViewerFileDialog, ABufferTooSmallNamesTheSizeNeeded) {
     dialog.MaxFileSize(1024);
     std::string longPath = "C:\\" + std::string(1100, 'x') + ".xml";
     person->AnswerFileDialog(longPath);
@@ -157,13 +157,13 @@ TEST_F(FileDialog, ABufferTooSmallNamesTheSizeNeeded) {
               "FNERR_BUFFERTOOSMALL - Increase MaxFileSize to: " + std::to_string(longPath.size() + 1));
 }
 
-TEST(TrimNull, EndsAtTheFirstNul) {
+TEST(ViewerTrimNull, EndsAtTheFirstNul) {
     EXPECT_EQ(clsCommonDialog::TrimNull("plain"), "plain");
     EXPECT_EQ(clsCommonDialog::TrimNull("\0rest"s), "");
     EXPECT_EQ(clsCommonDialog::TrimNull("name.xml\0\0\0"s), "name.xml");
 }
 
-TEST(PathParts, SplitFromTheEnd) {
+TEST(ViewerPathParts, SplitFromTheEnd) {
     struct Case {
         std::string path, pathPart, namePart;
     };
@@ -180,7 +180,7 @@ TEST(PathParts, SplitFromTheEnd) {
     }
 }
 
-TEST(SpecialFolder, DesktopIsTheUsersDesktopAndAnUnknownFolderIsEmpty) {
+TEST(ViewerSpecialFolder, DesktopIsTheUsersDesktopAndAnUnknownFolderIsEmpty) {
     int32_t desktop = 0;
     EXPECT_EQ(win32::Paths::ToLinux(modFolderFunctions::GetSpecialFolderPath(desktop)),
               TestEnvironment::Folder() / "desktop");

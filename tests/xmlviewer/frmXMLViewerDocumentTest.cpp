@@ -30,7 +30,7 @@ struct Row {
     }
 };
 
-class DocumentLayer : public ViewerTest {
+class ViewerDocumentLayer : public ViewerTest {
 protected:
     std::shared_ptr<frmXMLViewer> viewer = std::make_shared<frmXMLViewer>();
 
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(DocumentLayer, OneRowPerElementAndAttributeInDocumentOrder) {
+TEST_F(ViewerDocumentLayer, OneRowPerElementAndAttributeInDocumentOrder) {
     Build("<?xml version=\"1.0\"?><orders region=\"west\">text<!--note--><?pi data?>"
           "<order id=\"1\" p:state=\"open\" xmlns:p=\"urn:p\" total=\"9.50\"><line/></order>"
           "<o:order xmlns:o=\"urn:o\"/></orders>",
@@ -78,7 +78,7 @@ TEST_F(DocumentLayer, OneRowPerElementAndAttributeInDocumentOrder) {
     EXPECT_EQ(viewer->prg.Max(), 4);
 }
 
-TEST_F(DocumentLayer, WithoutEditingEveryCellIsProtectedAndRebuildsGiveTheSameRows) {
+TEST_F(ViewerDocumentLayer, WithoutEditingEveryCellIsProtectedAndRebuildsGiveTheSameRows) {
     Build("<root a=\"1\"><child b=\"2\"/></root>", false);
     std::vector<Row> expected = {
         {"root", "", 0, true, true, true}, {"a", "1", 1, false, true, true},
@@ -90,7 +90,7 @@ TEST_F(DocumentLayer, WithoutEditingEveryCellIsProtectedAndRebuildsGiveTheSameRo
     for (int32_t r = 1; r <= 4; ++r) EXPECT_FALSE(frmXMLViewer::IsGridCellEditable(viewer->Grid(), r, 1)) << r;
 }
 
-TEST_F(DocumentLayer, EditTestReadsVisibilityHeightAndCellColours) {
+TEST_F(ViewerDocumentLayer, EditTestReadsVisibilityHeightAndCellColours) {
     Build("<root a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\"/>", true);
     flexgrid::FlexGrid& grid = viewer->Grid();
     EXPECT_TRUE(frmXMLViewer::IsGridCellEditable(grid, 2, 1));
@@ -111,7 +111,7 @@ TEST_F(DocumentLayer, EditTestReadsVisibilityHeightAndCellColours) {
     EXPECT_FALSE(frmXMLViewer::IsGridCellEditable(grid, 6, 1));
 }
 
-TEST_F(DocumentLayer, ProgressTextFromTheHundredthElementOn) {
+TEST_F(ViewerDocumentLayer, ProgressTextFromTheHundredthElementOn) {
     struct Case {
         int elements;
         std::string text;
@@ -125,7 +125,7 @@ TEST_F(DocumentLayer, ProgressTextFromTheHundredthElementOn) {
     }
 }
 
-TEST_F(DocumentLayer, FinishEstimateScalesTheTimeSoFar) {
+TEST_F(ViewerDocumentLayer, FinishEstimateScalesTheTimeSoFar) {
     struct Case {
         double startClock;  // the virtual clock's first moment
         int64_t advance;    // milliseconds until the estimate
@@ -153,7 +153,7 @@ TEST_F(DocumentLayer, FinishEstimateScalesTheTimeSoFar) {
     }
 }
 
-TEST_F(DocumentLayer, NoDocumentOrNoRowsIsReported) {
+TEST_F(ViewerDocumentLayer, NoDocumentOrNoRowsIsReported) {
     viewer->Load();
     viewer->LoadGridFromDocument();
     viewer->Document = std::make_shared<xml::DOMDocument40>();
@@ -163,7 +163,7 @@ TEST_F(DocumentLayer, NoDocumentOrNoRowsIsReported) {
     EXPECT_EQ(viewer->Grid().Rows(), viewer->Grid().FixedRows());
 }
 
-TEST_F(DocumentLayer, IndentedTextLeavesOutDeclarationCommentsAndCdataBoundaries) {
+TEST_F(ViewerDocumentLayer, IndentedTextLeavesOutDeclarationCommentsAndCdataBoundaries) {
     EXPECT_EQ(frmXMLViewer::FormatXMLText("<?xml version=\"1.0\"?><a x=\"1\"><!--c--><b><![CDATA[<1>]]></b><c/></a>"),
               "<a x=\"1\">\r\n\t<b>&lt;1&gt;</b>\r\n\t<c/>\r\n</a>");
     for (const std::string rejected : {"<a><b></a>", "plain text", ""}) {
@@ -171,7 +171,7 @@ TEST_F(DocumentLayer, IndentedTextLeavesOutDeclarationCommentsAndCdataBoundaries
     }
 }
 
-TEST_F(DocumentLayer, FilesParseOrFallBackToTheirRawText) {
+TEST_F(ViewerDocumentLayer, FilesParseOrFallBackToTheirRawText) {
     const std::filesystem::path folder = TestEnvironment::Scratch();
     WriteFile(folder / "good.xml", "<a b=\"1\"/>");
     WriteFile(folder / "bad.xml", "<a>caf\xe9");
@@ -189,7 +189,7 @@ TEST_F(DocumentLayer, FilesParseOrFallBackToTheirRawText) {
     unsetenv("ORVEX_CODEPAGE");
 }
 
-TEST_F(DocumentLayer, CurrentXmlFollowsTheCheckedView) {
+TEST_F(ViewerDocumentLayer, CurrentXmlFollowsTheCheckedView) {
     Build("<a b=\"1\"/>", true);
     viewer->mnuViewAsGrid.Checked(true);
     EXPECT_EQ(viewer->GetCurrentXML(), "<a b=\"1\"/>\r\n");

@@ -12,7 +12,7 @@ using testing::ViewerTest;
 
 constexpr const char* App = "Tolvane, Ltd\\ORVEXXMLViewer";
 
-class Placement : public ViewerTest {
+class ViewerPlacement : public ViewerTest {
 protected:
     std::shared_ptr<forms::Form> form = [] {
         auto window = std::make_shared<forms::Form>("frmPlaced");
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Placement, SavesStateAlwaysAndPlaceOnlyInTheNormalState) {
+TEST_F(ViewerPlacement, SavesStateAlwaysAndPlaceOnlyInTheNormalState) {
     PlacePixels(10, 20, 300, 200.5);
     modScreenPos::SaveFormPosition(*form);
     EXPECT_EQ(Stored("WindowState"), "0");
@@ -55,7 +55,7 @@ TEST_F(Placement, SavesStateAlwaysAndPlaceOnlyInTheNormalState) {
     EXPECT_EQ(Stored("WindowState"), "<none>");
 }
 
-TEST_F(Placement, RestoresStoredStatePositionAndSize) {
+TEST_F(ViewerPlacement, RestoresStoredStatePositionAndSize) {
     struct Case {
         const char* state;
         int16_t expectedState;
@@ -77,7 +77,7 @@ TEST_F(Placement, RestoresStoredStatePositionAndSize) {
     }
 }
 
-TEST_F(Placement, PartlyStoredPlaceOrSizeIsIgnored) {
+TEST_F(ViewerPlacement, PartlyStoredPlaceOrSizeIsIgnored) {
     struct Case {
         const char* left;
         const char* top;
@@ -103,7 +103,7 @@ TEST_F(Placement, PartlyStoredPlaceOrSizeIsIgnored) {
     }
 }
 
-TEST_F(Placement, FitsTheWindowIntoTheScreenLessTheTaskbar) {
+TEST_F(ViewerPlacement, FitsTheWindowIntoTheScreenLessTheTaskbar) {
     struct Case {
         const char* where;
         std::optional<win32::RECT> taskbar;
@@ -127,14 +127,14 @@ TEST_F(Placement, FitsTheWindowIntoTheScreenLessTheTaskbar) {
     }
 }
 
-TEST_F(Placement, HideOnlyHidesAndReadsNothing) {
+TEST_F(ViewerPlacement, HideOnlyHidesAndReadsNothing) {
     Store("WindowState", "2");
     modScreenPos::RestoreFormPosition(*form, true, true, true, true, false);
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(form->WindowState(), forms::vbNormal);
 }
 
-TEST_F(Placement, DiscardQuestionOnlyWhileSaveIsEnabled) {
+TEST_F(ViewerPlacement, DiscardQuestionOnlyWhileSaveIsEnabled) {
     forms::CommandButton save(*form, "cmdSave", "&Save");
     struct Case {
         bool enabled;
