@@ -143,6 +143,22 @@ TEST_F(FlexGridEditing, RightClickAndClicksOutsideLeaveTheCurrentCell) {
     EXPECT_EQ(grid.MouseCol(), -1);
 }
 
+TEST_F(FlexGridEditing, DraggingAndShiftClickExtendTheSelection) {
+    const auto [x1, y1] = grid.CellCenter(1, 1);
+    const auto [x2, y2] = grid.CellCenter(3, 2);
+    grid.UserMouseDown(x1, y1);
+    grid.UserMouseMove(x2, y2, flexLeftButton);
+    grid.UserMouseUp(x2, y2);
+    int32_t r1, c1, r2, c2;
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(std::vector<int32_t>({r1, c1, r2, c2}), std::vector<int32_t>({1, 1, 3, 2}));
+    const auto [x3, y3] = grid.CellCenter(4, 3);
+    grid.UserClick(x3, y3, flexLeftButton, flexShiftMask);
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(std::vector<int32_t>({r1, c1, r2, c2}), std::vector<int32_t>({1, 1, 4, 3}));
+    EXPECT_EQ(grid.Row(), 1);  // the current cell stays where the selection started
+}
+
 TEST_F(FlexGridEditing, ArrowKeysMoveAndShiftExtendsTheSelection) {
     grid.UserKey(40);  // down
     grid.UserKey(39, flexShiftMask);
