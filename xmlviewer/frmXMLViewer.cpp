@@ -11,6 +11,7 @@
 #include "platform/suite/GridPrinter.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/SpecialFolders.h"
 #include "platform/win32/TextFileWriter.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
@@ -34,10 +35,9 @@ constexpr const char* Title = "XMLViewer";
 constexpr const char* XMLFilter = "XML Files (*.xml)|*.xml";
 // OFN_OVERWRITEPROMPT, OFN_HIDEREADONLY, OFN_EXPLORER and OFN_LONGNAMES.
 constexpr int32_t SaveDialogFlags = 0x280006;
-constexpr int32_t CSIDL_DESKTOP = 0;
 
 std::string DesktopFolder() {
-    int32_t folder = CSIDL_DESKTOP;
+    int32_t folder = win32::CSIDL_DESKTOP;
     return modFolderFunctions::GetSpecialFolderPath(folder);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/Settings.h"
 #include "platform/win32/Paths.h"
 #include "tests/support/TestEnvironment.h"
@@ -133,6 +134,16 @@ TEST_F(ViewerClass, NothingToShowClosesTheWindowAtOnceWithoutAMessage) {
     EXPECT_EQ(open.DefaultExtension, "xml");
     EXPECT_EQ(win32::Paths::ToLinux(open.InitialFolder), TestEnvironment::Folder() / "desktop");
     EXPECT_EQ(open.Filters, (std::vector<std::pair<std::string, std::string>>{{"XML Files (*.xml)", "*.xml"}}));
+}
+
+TEST_F(ViewerClass, AFailingOpenDialogIsReportedAndTheWindowCloses) {
+    forms::FileDialogAnswer failure;
+    failure.ErrorCode = forms::CDERR_DIALOGFAILURE;
+    person->AnswerFileDialog(failure);
+    viewer.LoadFile();
+    EXPECT_FALSE(Last().Loaded());
+    EXPECT_EQ(person->MessageBoxes(), std::vector<std::string>{"CDERR_DIALOGFAILURE"});
+    EXPECT_EQ(person->Shown().back().Title, "XMLViewer");
 }
 
 TEST_F(ViewerClass, TheOpenDialogsChoiceIsShown) {
