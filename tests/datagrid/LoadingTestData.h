@@ -17,7 +17,7 @@ inline ado::RecordsetPtr MakeRecordset(std::vector<ado::FieldInfo> fields,
 }
 
 // A database folder of the running test, named by ORVEX_DATABASE for the life of the object: one library
-// file per script, each script's statements (separated by ";") run in order.
+// file per script, each script's statements (separated by ";", naming tables with their library) run in order.
 class LoadingDatabase {
 public:
     explicit LoadingDatabase(const std::vector<std::pair<std::string, std::string>>& libraries);

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "datagrid/DataGrid.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/suite/StoredProcedureCommand.h"
+#include "tests/datagrid/GridTestHost.h"
+#include "tests/datagrid/LoadingTestData.h"
+
+namespace orvex::datagrid {
+namespace {
+
+using runtime::Variant;
+using testing::ErrorOf;
+using testing::MakeRecordset;
+
+class RowCounter : public __DataGrid {
+public:
+    void RowAdded(int32_t Row) override { rows.push_back(Row); }
+    std::vector<int32_t> rows;
+};
+
+Variant Captions(std::vector<Variant> items) { return Variant(runtime::VariantArray::FromList(std::move(items))); }
+
+// Three customers of three fields: number, name and outline level.
+ado::RecordsetPtr Customers() {
+    return MakeRecordset({{"CUSNO", ado::adNumeric, 7, 0}, {"CUSNAM", ado::adVarChar}, {"LVL", ado::adSmallInt, 5, 255}},
+                         {{Variant(int32_t{1001}), Variant("Harbor"), Variant(int16_t{0})},
+                          {Variant(int32_t{1002}), Variant("Millbrook"), Variant(int16_t{1})},
+                          {Variant(int32_t{1003}), Variant("Northwind"), Variant(int16_t{2})}});
+}
+
+class DataGridLoadingTest : public ::testing::Test {
+protected:
+    DataGridLoadingTest() { control->Advise(&counter); }
+    ~DataGridLoadingTest() override { control->Unadvise(&counter); }
+
+    std::vector<std::string> Column(int32_t col) const {
+        std::vector<std::string> texts;
+        for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row) texts.push_back(grid.TextMatrix(row, col));
+        return texts;
+    }
+
+    testing::GridTestHost host;
+    std::shared_ptr<DataGrid> control = host.PlaceDataGrid();
+    flexgrid::FlexGrid& grid = *control->Grid();
+    RowCounter counter;
+};
+
+TEST_F(DataGridLoadingTest, TheLoadBracketHidesStopsDrawingThenProtectsShowsAndFocuses) {
+    grid.Rows(5);
+    control->LoadStart();
+    EXPECT_EQ(grid.Rows(), grid.FixedRows());
+    EXPECT_FALSE(control->Extender().Visible());
+    EXPECT_EQ(grid.Redraw(), flexRDNone);
+    EXPECT_EQ(control->forms::UserControl::MousePointer(), 11);
+
+    ado::RecordsetPtr rs = Customers();
+    EXPECT_TRUE(control->LoadRecordset(rs));
+    EXPECT_EQ(rs->State(), ado::adStateClosed);
+    EXPECT_EQ(grid.Redraw(), flexRDDirect);
+    EXPECT_TRUE(control->Extender().Visible());
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "1002", "1003"}));
+    EXPECT_EQ(counter.rows, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_GT(grid.ColWidth(2), 0);
+
+    control->LoadFinish();
+    EXPECT_EQ(control->forms::UserControl::MousePointer(), 0);
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpForeColor, 1, 1)), control->ForeColorProtected());
+    EXPECT_TRUE(host.person->MessageBoxes().empty());
+    const auto& changed = control->ChangedProperties();
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), "Redraw"), 2);
+}
+
+TEST_F(DataGridLoadingTest, AnEmptyRecordsetHidesTheControlAndLoadFinishSaysSo) {
+    grid.Rows(4);
+    ado::RecordsetPtr rs = MakeRecordset({{"CUSNO", ado::adNumeric, 7, 0}}, {});
+    EXPECT_TRUE(control->LoadRecordset(rs));
+    EXPECT_EQ(grid.Rows(), grid.FixedRows());
+    EXPECT_FALSE(control->Extender().Visible());
+    EXPECT_EQ(rs->State(), ado::adStateOpen);
+
+    control->LoadFinish(false);
+    EXPECT_TRUE(host.person->Shown().empty());
+    control->LoadFinish();
+    ASSERT_EQ(host.person->Shown().size(), 1u);
+    EXPECT_EQ(host.person->Shown()[0].Text, "No record found.");
+    EXPECT_EQ(host.person->Shown()[0].Title, "Search");
+    EXPECT_EQ(host.person->Shown()[0].Style, 0);
+    EXPECT_FALSE(control->Extender().Visible());
+}
+
+TEST_F(DataGridLoadingTest, ARefusingContainerNeitherStopsLoadStartNorLoadFinish) {
+    ado::RecordsetPtr rs = Customers();
+    control->LoadRecordset(rs);
+    control->Extender().FailMember("Visible", 398);
+    EXPECT_EQ(ErrorOf([&] { control->LoadStart(true, false); }), 0);
+    EXPECT_EQ(ErrorOf([&] { control->LoadFinish(); }), 0);
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpForeColor, 3, 2)), control->ForeColorProtected());
+    ado::RecordsetPtr again = Customers();
+    EXPECT_EQ(ErrorOf([&] { control->LoadRecordset(again); }), 398) << "LoadRecordset shows the control untrapped";
+}
+
+TEST_F(DataGridLoadingTest, AlternateRowsAddAThirdHighSpacerAfterEveryRecord) {
+    control->LoadAlternateRows(true);
+    ado::RecordsetPtr rs = Customers();
+    control->LoadRecordset(rs);
+    ASSERT_EQ(grid.Rows(), grid.FixedRows() + 6);
+    EXPECT_EQ(counter.rows.size(), 6u);
+    for (int32_t spacer = 2; spacer <= 6; spacer += 2) {
+        EXPECT_EQ(grid.TextMatrix(spacer, 1), "");
+        EXPECT_EQ(grid.RowHeight(spacer), runtime::CLng(Variant(grid.RowHeight(spacer - 1) / 3.0)));
+    }
+}
+
+TEST_F(DataGridLoadingTest, AnOutlineLevelFieldGivesLevelsSubtotalsAndIsHidden) {
+    ado::RecordsetPtr rs = Customers();
+    control->LoadRecordset(rs, Variant::Missing(), "LVL");
+    const int32_t levelCol = grid.ColIndex("LVL");
+    ASSERT_GE(levelCol, 0);
+    EXPECT_TRUE(grid.ColHidden(levelCol));
+    for (int32_t row = 1; row <= 3; ++row) {
+        EXPECT_EQ(grid.RowOutlineLevel(row), row - 1);
+        EXPECT_TRUE(grid.IsSubtotal(row));
+    }
+    ado::RecordsetPtr bad = MakeRecordset({{"LVL", ado::adVarChar}}, {{Variant("x")}});
+    EXPECT_EQ(ErrorOf([&] { control->LoadRecordset(bad, Variant::Missing(), "LVL"); }), runtime::err::TypeMismatch);
+    EXPECT_EQ(bad->State(), ado::adStateOpen);
+    EXPECT_EQ(grid.Redraw(), flexRDNone) << "a failed load does not draw until LoadFinish";
+}
+
+TEST_F(DataGridLoadingTest, HeaderCaptionsReplaceTheFieldNames) {
+    ado::RecordsetPtr rs = Customers();
+    control->LoadRecordset(rs, Captions({Variant("#"), Variant("Number"), Variant("Name")}));
+    EXPECT_EQ(grid.TextMatrix(0, 1), "Number");
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Name");
+    EXPECT_EQ(grid.TextMatrix(0, 3), "LVL");
+}
+
+TEST_F(DataGridLoadingTest, LoadAsRowsWritesABlockOfFieldRowsPerRecord) {
+    control->LoadFields(dgLoadAsRows);
+    ado::RecordsetPtr rs = MakeRecordset({{"CUSNO", ado::adNumeric, 7, 0}, {"\"Order Date\"", ado::adNumeric, 8, 0},
+                                          {"CUSNAM", ado::adVarChar}},
+                                         {{Variant(int32_t{1001}), Variant(int32_t{20240131}), Variant("Harbor")},
+                                          {Variant(int32_t{1002}), Variant(int32_t{0}), Variant("Millbrook")}});
+    control->LoadRecordset(rs);
+    EXPECT_EQ(counter.rows.size(), 0u);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"CUSNO", "Order Date", "CUSNAM", "CUSNO", "Order Date", "CUSNAM"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "01/31/2024", "Harbor", "1002", "", "Millbrook"}));
+    EXPECT_EQ(grid.ColAlignment(1), flexAlignLeftCenter);
+}
+
+TEST_F(DataGridLoadingTest, LoadAsAlternateRowsSpacesFieldRowsAndTakesTheFixedColour) {
+    control->BackColorFixed(0x00C0C0C0);
+    control->LoadFields(dgLoadAsAltRows);
+    const int32_t normal = grid.RowHeight(0);
+    ado::RecordsetPtr rs = MakeRecordset({{"A", ado::adVarChar}, {"B", ado::adVarChar}, {"C", ado::adVarChar}},
+                                         {{Variant("a"), Variant("b"), Variant("c")}});
+    control->LoadRecordset(rs);
+    ASSERT_EQ(grid.Rows(), grid.FixedRows() + 6);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"A", "", "B", "", "C", ""}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"a", "", "b", "", "c", ""}));
+    for (int32_t spacer = 2; spacer <= 6; spacer += 2) {
+        EXPECT_EQ(grid.RowHeight(spacer), runtime::CLng(Variant(normal / 3.0)));
+    }
+    EXPECT_EQ(control->BackColorAlternate(), 0x00C0C0C0);
+}
+
+TEST_F(DataGridLoadingTest, ANegativeLoadFieldsLoadsNothingButClosesAndShows) {
+    control->LoadFields(-1);
+    control->Extender().Visible(false);
+    ado::RecordsetPtr rs = Customers();
+    EXPECT_TRUE(control->LoadRecordset(rs));
+    EXPECT_EQ(grid.Rows(), grid.FixedRows());
+    EXPECT_EQ(rs->State(), ado::adStateClosed);
+    EXPECT_TRUE(control->Extender().Visible());
+}
+
+// ---- through the database services ----------------------------------------------------------------------
+
+const char* const CustomerLibrary = R"(
+CREATE TABLE QZTDTA.CUSTMAST (CUSNO DECIMAL(7, 0) NOT NULL PRIMARY KEY, CUSNAM CHAR(12) NOT NULL, CUSCTY VARCHAR(20),
+                       CRTDTE DECIMAL(8, 0));
+INSERT INTO QZTDTA.CUSTMAST VALUES (1001, 'Harbor', 'Portland', 20240131), (1002, 'Millbrook', 'Salem', 20231225),
+                            (1003, 'Northwind', 'Eugene', 0))";
+
+const char* const CatalogLibrary = R"(
+CREATE TABLE QSYS2.SYSCOLUMNS (TABLE_SCHEMA VARCHAR(128) NOT NULL, TABLE_NAME VARCHAR(128) NOT NULL,
+                         COLUMN_NAME VARCHAR(128) NOT NULL, COLUMN_TEXT VARCHAR(50));
+INSERT INTO QSYS2.SYSCOLUMNS VALUES ('QZTDTA', 'CUSTMAST', 'CUSNO', 'Customer number'),
+                              ('QZTDTA', 'CUSTMAST', 'CUSNAM', 'Customer name');
+CREATE TABLE QSYS2.SYSPROCS (ROUTINE_SCHEMA VARCHAR(128) NOT NULL, ROUTINE_NAME VARCHAR(128) NOT NULL,
+                       ROUTINE_DEFINITION VARCHAR(32000) NOT NULL);
+CREATE TABLE QSYS2.SYSPARMS (SPECIFIC_SCHEMA VARCHAR(128) NOT NULL, SPECIFIC_NAME VARCHAR(128) NOT NULL,
+                       ORDINAL_POSITION INTEGER NOT NULL, PARAMETER_MODE VARCHAR(5) NOT NULL,
+                       PARAMETER_NAME VARCHAR(128) NOT NULL, DATA_TYPE VARCHAR(128) NOT NULL, "DEFAULT" VARCHAR(2000));
+INSERT INTO QSYS2.SYSPROCS VALUES ('QZTDTA', 'GETCUSTOMERS',
+                             'SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST WHERE CUSNO >= :MINCUS ORDER BY CUSNO'),
+                            ('QZTDTA', 'NOHEADER', 'SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST');
+INSERT INTO QSYS2.SYSPARMS VALUES ('QZTDTA', 'GETCUSTOMERS', 1, 'IN', 'MINCUS', 'DECIMAL(7, 0)', NULL),
+                            ('QZTDTA', 'GETCUSTOMERS', 2, 'OUT', 'PrmHdr', 'VARCHAR(200)', '''Number, Name'''))";
+
+class DataGridDatabaseLoadingTest : public DataGridLoadingTest {
+protected:
+    testing::LoadingDatabase database{{{"QZTDTA", CustomerLibrary}, {"QSYS2", CatalogLibrary}}};
+};
+
+TEST_F(DataGridDatabaseLoadingTest, LoadSQLRunsTheTextWithItsValuesAndKeepsItAsRecordSource) {
+    const std::string sql = "SELECT CUSNO, CUSNAM, CRTDTE FROM QZTDTA.CUSTMAST WHERE CUSNO >= ? ORDER BY CUSNO";
+    EXPECT_TRUE(control->LoadSQL(sql, Captions({Variant(int32_t{1002})})));
+    EXPECT_EQ(control->RecordSource(), sql);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1002", "1003"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"Millbrook   ", "Northwind   "}));
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"12/25/2023", ""}));
+
+    const size_t signals = control->ChangedProperties().size();
+    EXPECT_TRUE(control->LoadSQL("", Captions({Variant(int32_t{1003})})));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1003"}));
+    const auto& changed = control->ChangedProperties();
+    EXPECT_EQ(std::count(changed.begin() + static_cast<std::ptrdiff_t>(signals), changed.end(), "RecordSource"), 0);
+
+    EXPECT_NE(ErrorOf([&] { control->LoadSQL("SELECT NOSUCH FROM QZTDTA.CUSTMAST"); }), 0);
+}
+
+TEST_F(DataGridDatabaseLoadingTest, LoadAsRowsTakesCaptionsFromTheCatalogOfTheNamedTables) {
+    struct Case {
+        std::string Sql;
+        std::vector<std::string> Captions;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT CUSNO, CUSNAM, CUSCTY FROM QZTDTA.CUSTMAST WHERE CUSNO = 1001",
+         {"Customer number", "Customer name", "CUSCTY"}},
+        {"SELECT CUSNO, CUSNAM, CUSCTY FROM qztdta.custmast WHERE CUSNO = 1001", {"CUSNO", "CUSNAM", "CUSCTY"}},
+        {"SELECT C.CUSNO, C.CUSNAM, C.CUSCTY FROM QZTDTA.CUSTMAST C WHERE C.CUSNO = 1001",
+         {"Customer number", "Customer name", "CUSCTY"}},
+    };
+    control->LoadFields(dgLoadAsRows);
+    for (const Case& c : cases) {
+        control->LoadSQL(c.Sql);
+        EXPECT_EQ(Column(0), c.Captions) << c.Sql;
+        EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "Harbor      ", "Portland"})) << c.Sql;
+    }
+}
+
+TEST_F(DataGridDatabaseLoadingTest, AStoredProcedureTakesItsCaptionsFromPrmHdr) {
+    suite::StoredProcedureCommand procedure("QZTDTA.GETCUSTOMERS");
+    EXPECT_TRUE(control->LoadStoredProcedure(procedure, Captions({Variant(int32_t{1002})})));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1002", "1003"}));
+    EXPECT_EQ(grid.TextMatrix(0, 0), "Number");
+    EXPECT_EQ(grid.TextMatrix(0, 1), " Name");
+
+    control->LoadStoredProcedure(procedure, Captions({Variant(int32_t{1001})}), Captions({Variant("A"), Variant("B")}));
+    EXPECT_EQ(grid.TextMatrix(0, 1), "B");
+
+    suite::StoredProcedureCommand plain("QZTDTA.NOHEADER");
+    EXPECT_TRUE(control->LoadStoredProcedure(plain));
+    EXPECT_EQ(grid.TextMatrix(0, 1), "CUSNO");
+    EXPECT_EQ(grid.Rows(), grid.FixedRows() + 3);
+}
+
+TEST_F(DataGridDatabaseLoadingTest, AColumnDropDownListComesFromAQuery) {
+    control->Cols(3);
+    control->LoadColComboList(2, "SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST WHERE CUSNO <= 1002 ORDER BY CUSNO",
+                              "CUSNAM", "CUSNO");
+    EXPECT_EQ(control->ColComboList(2), "#1001;Harbor      |#1002;Millbrook   ");
+    control->LoadColComboList(2, "SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST WHERE CUSNO = 0", "CUSNAM", "CUSNO");
+    EXPECT_EQ(control->ColComboList(2), "");
+}
+
+}  // namespace
+}  // namespace orvex::datagrid
