@@ -1,0 +1,173 @@
+// A sample host of the data grid control: places a DataGrid on a form, loads it from the suite's
+// database through the control's loading methods and prints what a person would see in the grid.
+//
+//   gridhost [SQL]
+//
+// Without SQL it shows the sample screens: the customer list, the orders as an outline, the
+// customers of a stored procedure with the procedure's own captions, and one customer loaded as rows
+// with the catalog's field texts. With SQL it loads the rows of that text. The database is the folder
+// that ORVEX_DATABASE names, else the bundled sample database.
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datagrid/DataGrid.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/ConsoleDriver.h"
+#include "platform/forms/Form.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Strings.h"
+#include "platform/suite/StoredProcedureCommand.h"
+
+namespace {
+
+using orvex::datagrid::DataGrid;
+using orvex::runtime::Variant;
+
+constexpr const char* ProtectedMark = "*";
+
+Variant ArrayOf(std::vector<Variant> items) {
+    return Variant(orvex::runtime::VariantArray::FromList(std::move(items)));
+}
+
+std::string Cell(const DataGrid& grid, int32_t row, int32_t col) {
+    return orvex::runtime::CStr(grid.Cell(orvex::datagrid::flexcpTextDisplay, row, col));
+}
+
+// Prints the visible columns that hold text as a table: the header row, then every data row with its first column
+// indented by its outline level; a protected cell is followed by the mark.
+void PrintGrid(const std::string& title, const DataGrid& grid) {
+    std::vector<int32_t> cols;
+    for (int32_t col = 0; col < grid.Cols(); ++col) {
+        bool hasText = false;
+        for (int32_t row = 0; row < grid.Rows() && !hasText; ++row) hasText = !grid.TextMatrix(row, col).empty();
+        if (!grid.ColHidden(col) && hasText) cols.push_back(col);
+    }
+    std::vector<std::vector<std::string>> lines;
+    for (int32_t row = 0; row < grid.Rows(); ++row) {
+        if (grid.RowHidden(row)) continue;
+        std::vector<std::string> line;
+        for (size_t k = 0; k < cols.size(); ++k) {
+            std::string text = Cell(grid, row, cols[k]);
+            if (row >= grid.FixedRows()) {
+                if (k == 0) text = std::string(2 * static_cast<size_t>(std::max<int16_t>(grid.RowOutlineLevel(row), 0)), ' ') + text;
+                const int32_t foreColor = orvex::runtime::CLng(grid.Cell(orvex::datagrid::flexcpForeColor, row, cols[k]));
+                if (foreColor == grid.ForeColorProtected() && !text.empty()) text += ProtectedMark;
+            }
+            line.push_back(text);
+        }
+        lines.push_back(line);
+    }
+    std::vector<int64_t> widths(cols.size(), 0);
+    for (const auto& line : lines) {
+        for (size_t k = 0; k < line.size(); ++k) widths[k] = std::max(widths[k], orvex::runtime::Len(line[k]));
+    }
+    std::cout << "== " << title << " ==\n";
+    if (grid.Rows() == grid.FixedRows()) {
+        std::cout << "(no record)\n\n";
+        return;
+    }
+    for (const auto& line : lines) {
+        std::string out;
+        for (size_t k = 0; k < line.size(); ++k) {
+            const std::string pad = orvex::runtime::Space(widths[k] - orvex::runtime::Len(line[k]));
+            // The first column carries the outline's indentation, so it is never right-aligned.
+            const bool right = k > 0 && grid.ColAlignment(cols[k]) == orvex::datagrid::flexAlignRightCenter;
+            out += (k ? " | " : "") + (right ? pad + line[k] : line[k] + pad);
+        }
+        std::cout << orvex::runtime::RTrim(out) << '\n';
+    }
+    std::cout << '\n';
+}
+
+// A load sets the formats of the columns whose fields have one and leaves the others as they were:
+// a screen that reuses the control for other fields starts from fresh columns.
+void NewScreen(DataGrid& grid) { grid.Cols(grid.FixedCols()); }
+
+// The orders as an outline: orders and their lines (a Null in a decimal field would fail the load, so the
+// item text of an order, which has none, is given as empty text). The host lets the person change the
+// item text of an order line: those cells lose the protected mark.
+void ShowOrders(DataGrid& grid) {
+    NewScreen(grid);
+    grid.LoadStart();
+    grid.LoadSQL("SELECT LVL, ORDNO, COALESCE(ITEM, '') AS ITEM, PRICE, ORDDTE, SHPUDT, STRTM, ENDTIM "
+                 "FROM QZTDTA.ORDHIST WHERE LVL > 0 ORDER BY ORDNO, LINNO",
+                 Variant::Missing(),
+                 ArrayOf({Variant(""), Variant("Level"), Variant("Order"), Variant("Item"), Variant("Amount"),
+                          Variant("Ordered"), Variant("Shipped"), Variant("Start"), Variant("End")}),
+                 "LVL");
+    grid.LoadFinish();
+    const int32_t item = grid.ColIndex("ITEM");
+    for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (grid.RowOutlineLevel(row) == 2) {
+            Variant unprotected(grid.ForeColorUnprotected());
+            grid.Cell(orvex::datagrid::flexcpForeColor, row, item, unprotected);
+        }
+    }
+    PrintGrid("Orders (" + std::string(ProtectedMark) + " protected)", grid);
+}
+
+void ShowSampleScreens(DataGrid& grid) {
+    NewScreen(grid);
+    grid.LoadStart();
+    grid.LoadSQL("SELECT CUSNO, CUSNAM, CUSCTY, CUSZIP, CRTDTE, LSTUDT, OPNTM, CLSTIM, CRDLMT "
+                 "FROM QZTDTA.CUSTMAST ORDER BY CUSNO");
+    grid.LoadFinish(true, false);
+    PrintGrid("Customers", grid);
+
+    ShowOrders(grid);
+
+    // The procedure's captions name its fields from column 0: the grid shows no fixed column for it.
+    orvex::suite::StoredProcedureCommand procedure("QZTDTA.GETCUSTOMERS");
+    NewScreen(grid);
+    grid.FixedCols(0);
+    grid.LoadStart();
+    grid.LoadStoredProcedure(procedure, ArrayOf({Variant(int32_t{1003})}));
+    grid.LoadFinish(true, false);
+    grid.FixedCols(1);
+    PrintGrid("Stored procedure GETCUSTOMERS from customer 1003", grid);
+
+    // Loaded as rows, the fields' texts go into the fixed column and the values into the one next to it.
+    NewScreen(grid);
+    grid.Cols(grid.FixedCols() + 1);
+    grid.TextMatrix(0, 0, "Field");
+    grid.TextMatrix(0, 1, "Value");
+    grid.LoadFields(orvex::datagrid::dgLoadAsRows);
+    grid.LoadStart();
+    grid.LoadSQL("SELECT CUSNO, CUSNAM, CUSZIP, CUSPHN, CRTDTE, CRDLMT, \"\"\"Order Date\"\"\" FROM QZTDTA.CUSTMAST "
+                 "WHERE CUSNO = ?",
+                 ArrayOf({Variant(int32_t{1001})}));
+    grid.LoadFinish(true, false);
+    PrintGrid("Customer 1001 as rows", grid);
+    grid.LoadFields(orvex::datagrid::dgLoadAsColumns);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && std::string(argv[1]).starts_with("--"))) {
+        std::cerr << "usage: gridhost [SQL]\n";
+        return 2;
+    }
+    try {
+        orvex::forms::Application application(std::make_shared<orvex::forms::ConsoleDriver>());
+        auto form = std::make_shared<orvex::forms::Form>("frmGridHost");
+        DataGrid grid(*form, "DataGrid1");
+        form->Show();
+        if (argc == 2) {
+            grid.LoadStart();
+            grid.LoadSQL(argv[1]);
+            grid.LoadFinish(true, false);
+            PrintGrid(argv[1], grid);
+        } else {
+            ShowSampleScreens(grid);
+        }
+    } catch (const orvex::runtime::Error& error) {
+        std::cerr << "gridhost: " << error.Description() << " (" << error.Number() << ")\n";
+        return 1;
+    }
+    return 0;
+}
