@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The runtime layer is the most complete flow so far: run its checks.
-ctest --test-dir "$root/build" --output-on-failure -R '^Variant'
+# The main job: a data grid loaded from the bundled sample database, as a person would see it.
+"$root/build/bin/gridhost"
