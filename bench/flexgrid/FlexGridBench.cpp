@@ -105,6 +105,20 @@ void BM_BaselineVectorOf10MStrings(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineVectorOf10MStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same with the vector's room reserved first: the baseline without reallocation.
+void BM_BaselineReservedVectorOf10MStrings(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> strings;
+        strings.reserve(size_t{RowCount} * ColCount);
+        for (int64_t i = 0; i < int64_t{RowCount} * ColCount; ++i) strings.push_back(Words()[static_cast<size_t>(i) % Pool]);
+        benchmark::DoNotOptimize(strings.data());
+        state.PauseTiming();
+        strings = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BaselineReservedVectorOf10MStrings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_AddItem1MRowsOf10Cells(benchmark::State& state) {
     for (auto _ : state) {
         auto grid = NewGrid();
