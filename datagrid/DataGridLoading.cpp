@@ -127,13 +127,17 @@ void DataGrid::LoadFieldsAsRows(ado::Recordset& rs) {
 }
 
 std::string DataGrid::BuildColumnTextSQL(const std::string& text) {
+    // A name goes into the query as a quoted literal: a quote next to it in the text is doubled, so it
+    // stays part of the name instead of ending the literal.
+    auto literal = [](const std::string& name) { return runtime::Replace(name, "'", "''"); };
     std::string conditions;
     for (const std::string& token : runtime::Split(text, " ")) {
         const std::vector<std::string> parts = runtime::Split(token, ".");
-        if (token.find('.') == std::string::npos || parts.size() != 2 || !parts[0].starts_with("QZT")) continue;
+        if (parts.size() != 2 || !parts[0].starts_with("QZT")) continue;
         if (!conditions.empty()) conditions += " Or ";
-        conditions += runtime::Replace(runtime::Replace("(TABLE_SCHEMA='&LIB' And TABLE_NAME='&FILE')", "&LIB", parts[0]),
-                                       "&FILE", parts[1]);
+        conditions += runtime::Replace(
+            runtime::Replace("(TABLE_SCHEMA='&LIB' And TABLE_NAME='&FILE')", "&LIB", literal(parts[0])), "&FILE",
+            literal(parts[1]));
     }
     if (conditions.empty()) return {};
     return runtime::Replace("Select COLUMN_TEXT From QSYS2.SYSCOLUMNS Where (&TABLES) And COLUMN_NAME=?", "&TABLES",

@@ -232,6 +232,10 @@ TEST_F(DataGridDatabaseLoadingTest, LoadAsRowsTakesCaptionsFromTheCatalogOfTheNa
         {"SELECT CUSNO, CUSNAM, CUSCTY FROM qztdta.custmast WHERE CUSNO = 1001", {"CUSNO", "CUSNAM", "CUSCTY"}},
         {"SELECT C.CUSNO, C.CUSNAM, C.CUSCTY FROM QZTDTA.CUSTMAST C WHERE C.CUSNO = 1001",
          {"Customer number", "Customer name", "CUSCTY"}},
+        // A quote next to a name stays inside the name's literal in the catalog query.
+        {"SELECT QZTX.CUSNO, QZTX.CUSNAM, QZTX.CUSCTY FROM QZTDTA.CUSTMAST QZTX WHERE QZTX.CUSCTY<>'Salem' "
+         "AND QZTX.CUSNO = 1001",
+         {"Customer number", "Customer name", "CUSCTY"}},
     };
     control->LoadFields(dgLoadAsRows);
     for (const Case& c : cases) {
