@@ -2064,13 +2064,14 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
     struct Group {
         int32_t First, End;
         std::vector<double> Values;
+        std::string Value;  // the group's text in GroupOnCol
     };
     std::vector<Group> groups;
     double grandSum = 0;
     for (int32_t r = fixedRows_; r < Rows(); ++r) {
         if (rows_[static_cast<size_t>(r)].Subtotal) continue;
         const bool joins = !groups.empty() && groups.back().End == r && (groupOnCol < 0 || key(groups.back().First) == key(r));
-        if (!joins) groups.push_back({r, r, {}});
+        if (!joins) groups.push_back({r, r, {}, groupOnCol >= 0 ? TextMatrix(r, groupOnCol) : std::string()});
         Group& group = groups.back();
         group.End = r + 1;
         const CellData* cell = FindCell(r, totalOnCol);
@@ -2080,7 +2081,7 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
         }
     }
     if (groupOnCol < 0 && !groups.empty()) {  // a grand total spans every row below the fixed ones
-        Group all{fixedRows_, Rows(), {}};
+        Group all{fixedRows_, Rows(), {}, {}};
         for (const Group& g : groups) all.Values.insert(all.Values.end(), g.Values.begin(), g.Values.end());
         groups.assign(1, std::move(all));
     }
@@ -2107,9 +2108,8 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
         RowRecord row;
         row.Subtotal = true;
         row.OutlineLevel = level;
-        const std::string value = groupOnCol >= 0 ? TextMatrix(group.First, groupOnCol) : std::string();
-        std::string text = caption.empty() ? (groupOnCol < 0 ? std::string("Grand Total") : "Total " + value)
-                                           : runtime::Replace(caption, "%s", value);
+        std::string text = caption.empty() ? (groupOnCol < 0 ? std::string("Grand Total") : "Total " + group.Value)
+                                           : runtime::Replace(caption, "%s", group.Value);
         const double total = Statistic(function, group.Values, grandSum);
         std::string totalText = format.empty() ? runtime::CStr(total) : runtime::Format(total, format);
         row.Cells.resize(static_cast<size_t>(Cols()));

@@ -379,6 +379,10 @@ public:
     std::pair<float, float> CellCenter(int32_t row, int32_t col) const;
 
     // ---- sorting, outline, subtotals, find ---------------------------------------------------------
+    // The outline tree: a row whose IsSubtotal is True is a node, the head of the rows below it up
+    // to the next node row of the same or a lower RowOutlineLevel; other rows are leaves. Subtotal
+    // rows are placed above their groups by default (SubtotalPosition flexSTAbove); with
+    // flexSTBelow they follow their groups and head the rows after them in the tree.
     // Sorts the scrollable rows by the columns Col to ColSel (left to right); within an outline
     // only rows between two node rows are sorted among themselves, so subtotals keep their place.
     void Sort(int32_t setting);
@@ -556,7 +560,7 @@ private:
         AllowUserResizeSettings AllowUserResizing = flexResizeNone;
         OleDragModeSettings OLEDragMode = flexOLEDragManual;
         OleDropModeSettings OLEDropMode = flexOLEDropNone;
-        SubtotalPositionSettings SubtotalPosition = flexSTBelow;
+        SubtotalPositionSettings SubtotalPosition = flexSTAbove;
         AutoSizeSettings AutoSizeMode = flexAutoSizeColWidth;
         MousePointerSettings MousePointer = flexDefault;
         runtime::StdPicturePtr MouseIcon;

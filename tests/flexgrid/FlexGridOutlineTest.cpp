@@ -207,7 +207,7 @@ TEST(FlexGridSubtotal, GroupsTotalsAndClears) {
     grid.Cols(2);
     grid.FixedCols(0);
     for (const char* item : {"x\t1", "x\t2", "y\t5"}) grid.AddItem(item);
-    grid.SubtotalPosition(flexSTAbove);
+    EXPECT_EQ(grid.SubtotalPosition(), flexSTAbove);
     grid.Subtotal(flexSTSum, 0, 1, "0.00", 0xFF, 0, true, "Sum %s");
     EXPECT_EQ(grid.Rows(), 6);
     EXPECT_TRUE(grid.IsSubtotal(1));
@@ -224,6 +224,11 @@ TEST(FlexGridSubtotal, GroupsTotalsAndClears) {
     grid.Subtotal(flexSTClear);
     EXPECT_EQ(grid.Rows(), 4);
     EXPECT_EQ(grid.TextMatrix(3, 0), "y");
+    grid.SubtotalPosition(flexSTBelow);
+    grid.Subtotal(flexSTMax, 0, 1);
+    EXPECT_EQ(grid.TextMatrix(3, 0), "Total x");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "2");
+    EXPECT_EQ(grid.TextMatrix(5, 1), "5");
 }
 
 TEST(FlexGridSubtotal, AggregateFunctions) {
