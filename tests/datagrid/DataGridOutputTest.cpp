@@ -12,8 +12,13 @@
 #include "platform/xml/DOMNodeList.h"
 #include "platform/forms/Interaction.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/win32/Paths.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/support/TestEnvironment.h"
+
+// Fontconfig, which the printer's text drawing uses, keeps a configuration for the life of the process
+// that the leak checker of the sanitizer build would report; it is allocated once, not per print.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace orvex::datagrid {
 namespace {
@@ -62,6 +67,18 @@ TEST_F(DataGridOutputTest, CsvQuotesEveryFieldAndEscapesNothing) {
               "\"1\",\"10\",\"Ann\",\"x\"\r\n"
               "\"2\",\"20\",\"Bo \"B\", jr\",\"y\"\r\n"
               "\"3\",\"30\",\"<b>&\",\"z\"\r\n");
+}
+
+TEST_F(DataGridOutputTest, TextExportsTakeWindowsPathsAndTheSystemCodePage) {
+    setenv("ORVEX_CODEPAGE", "1252", 1);
+    grid.Rows(2);
+    grid.TextMatrix(1, 2, "Zoë");
+    fs::create_directories(win32::Paths::ToLinux("C:\\Exports"));
+    control->Save("C:\\Exports\\orders.csv", dgFormatCSV);
+    control->Save("C:\\Exports\\orders.htm", dgFormatHTML);
+    unsetenv("ORVEX_CODEPAGE");
+    EXPECT_NE(ReadFile(win32::Paths::ToLinux("C:\\Exports\\orders.csv")).find("\"Zo\xEB\""), std::string::npos);
+    EXPECT_NE(ReadFile(win32::Paths::ToLinux("C:\\Exports\\orders.htm")).find("<td>Zo\xEB</td>"), std::string::npos);
 }
 
 TEST_F(DataGridOutputTest, HiddenColumnZeroLeavesEveryCsvLineBeginningWithAComma) {

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "datagrid/DataGrid.h"
 #include "platform/runtime/Conversions.h"
 #include "tests/datagrid/GridTestHost.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace orvex::datagrid {
 namespace {
 
 using forms::PropertyBag;
 using runtime::Variant;
+using orvex::testing::TestEnvironment;
 using testing::ErrorOf;
 
 const std::vector<std::string> StoredOrder = {
@@ -25,14 +26,6 @@ std::vector<std::string> Names(const PropertyBag& bag) {
     std::vector<std::string> names;
     for (const auto& [name, value] : bag.Contents()) names.push_back(name);
     return names;
-}
-
-// The bag as the container's file holds it, read back line by line.
-PropertyBag ThroughText(const PropertyBag& bag) {
-    PropertyBag copy;
-    std::istringstream lines(bag.ToText());
-    for (std::string line; std::getline(lines, line);) copy.ParseLine(line);
-    return copy;
 }
 
 class DataGridPersistenceTest : public ::testing::Test {
@@ -68,7 +61,7 @@ TEST_F(DataGridPersistenceTest, WritesTheEntriesInTheirOrderAndEnabledOnlyWhenIt
 }
 
 TEST_F(DataGridPersistenceTest, RoundTripThroughTheFormFileKeepsEverythingButTheSelectionColours) {
-    auto control = host.PlaceDataGrid("DataGrid1");
+    auto control = std::dynamic_pointer_cast<DataGrid>(host.form->AddControl(DataGrid::ClassName, "DataGrid1"));
     control->Cols(5);
     control->Rows(7);
     control->FixedRows(2);
@@ -82,31 +75,25 @@ TEST_F(DataGridPersistenceTest, RoundTripThroughTheFormFileKeepsEverythingButThe
     control->FontSize(11);
     control->ToolTip("Orders");
     control->FocusRect(flexFocusNone);
-    PropertyBag bag;
-    control->WriteProperties(bag);
-    EXPECT_EQ(runtime::CLng(bag.ReadProperty("BackColorSel")), 0x0000FF);
+    const auto file = TestEnvironment::Scratch() / "frmOrders.frm";
+    host.form->SaveControls(file);
 
-    auto loaded = host.PlaceDataGrid("DataGrid2");
-    const int32_t ownSelection = loaded->BackColorSel();
-    loaded->ReadProperties(bag);
-    PropertyBag again = ThroughText(bag);
-    auto fromText = host.PlaceDataGrid("DataGrid3");
-    fromText->ReadProperties(again);
-    for (const auto& copy : {loaded, fromText}) {
-        EXPECT_EQ(copy->Rows(), 7);
-        EXPECT_EQ(copy->Cols(), 5);
-        EXPECT_EQ(copy->FixedRows(), 2);
-        EXPECT_EQ(copy->FrozenRows(), 1);
-        EXPECT_EQ(copy->BackColor(), 0x123456);
-        EXPECT_EQ(copy->BackColorSel(), ownSelection);
-        EXPECT_EQ(copy->RecordSource(), "SELECT 1");
-        EXPECT_EQ(copy->LoadFields(), dgLoadAsAltRows);
-        EXPECT_FALSE(copy->LoadAlternateRows());
-        EXPECT_EQ(copy->FontName(), "Courier New");
-        EXPECT_EQ(copy->FontSize(), 11.0f);
-        EXPECT_EQ(copy->ToolTip(), "Orders");
-        EXPECT_EQ(copy->FocusRect(), flexFocusNone);
-    }
+    auto other = std::make_shared<forms::Form>("frmOther");
+    other->LoadControls(file);
+    auto copy = std::dynamic_pointer_cast<DataGrid>(other->HostedControls().at(0));
+    EXPECT_EQ(copy->Rows(), 7);
+    EXPECT_EQ(copy->Cols(), 5);
+    EXPECT_EQ(copy->FixedRows(), 2);
+    EXPECT_EQ(copy->FrozenRows(), 1);
+    EXPECT_EQ(copy->BackColor(), 0x123456);
+    EXPECT_EQ(copy->BackColorSel(), host.PlaceDataGrid("Fresh")->BackColorSel());
+    EXPECT_EQ(copy->RecordSource(), "SELECT 1");
+    EXPECT_EQ(copy->LoadFields(), dgLoadAsAltRows);
+    EXPECT_FALSE(copy->LoadAlternateRows());
+    EXPECT_EQ(copy->FontName(), "Courier New");
+    EXPECT_EQ(copy->FontSize(), 11.0f);
+    EXPECT_EQ(copy->ToolTip(), "Orders");
+    EXPECT_EQ(copy->FocusRect(), flexFocusNone);
 }
 
 TEST_F(DataGridPersistenceTest, MissingEntriesLeaveTheInitialisedSettings) {

@@ -58,10 +58,15 @@ TEST_F(DataGridStylesTest, EveryStyleClearsProtectionAndCellColours) {
 }
 
 TEST_F(DataGridStylesTest, SetDefaultColorColoursRowsByLevelOnlyWithTheCompleteOutlineBar) {
+    // Rows take the shared table that placing the control filled (the built-in scheme then); the control's
+    // own level colours are read from the scheme as it is now.
     testing::GridTestHost::StoreColor("GridBackColor", "&H102030");
+    testing::GridTestHost::StoreColor("GridLevel1BackColor", "77");
     const auto& levels = modSetGridDefaultColor::GridLevelColors();
+    ASSERT_EQ(levels[1], 0xC4BEA0);
     control->SetDefaultColor();
     EXPECT_EQ(grid.BackColor(), 0x102030);
+    EXPECT_EQ(runtime::CLng(control->LevelBackColor(0)), 77);
     EXPECT_EQ(grid.BackColorSel(), static_cast<int32_t>(0x8000000D));
     EXPECT_EQ(CellLong(flexcpBackColor, 1, 0), levels[0]);
     EXPECT_EQ(CellLong(flexcpBackColor, 2, 2), levels[1]);

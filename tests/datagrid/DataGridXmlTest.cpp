@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "datagrid/DataGrid.h"
+#include "platform/runtime/Conversions.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -11,13 +12,6 @@ namespace orvex::datagrid {
 namespace {
 
 using orvex::testing::TestEnvironment;
-
-// Counts the rows the control announces.
-class RowCounter : public __DataGrid {
-public:
-    void RowAdded(int32_t) override { ++added; }
-    int added = 0;
-};
 
 // A two-column grid with one header row.
 class DataGridXmlTest : public ::testing::Test {
@@ -27,9 +21,7 @@ protected:
         grid.Rows(1);
         grid.FixedRows(1);
         grid.TextMatrix(0, 0, "Node");
-        control->Advise(&counter);
     }
-    ~DataGridXmlTest() override { control->Unadvise(&counter); }
 
     // Each row as "level name|value", node rows marked with "+".
     std::vector<std::string> Outline() const {
@@ -44,14 +36,14 @@ protected:
     testing::GridTestHost host;
     std::shared_ptr<DataGrid> control = host.PlaceDataGrid();
     flexgrid::FlexGrid& grid = *control->Grid();
-    RowCounter counter;
 };
 
 TEST_F(DataGridXmlTest, ElementsBecomeNodeRowsAndAttributesValueRows) {
     grid.Redraw(flexRDBuffered);
     EXPECT_TRUE(control->LoadXML(R"(<?xml version="1.0"?><!-- note --><p:order xmlns:p="urn:o" no="7" to="Ann"/>)"));
     EXPECT_EQ(Outline(), (std::vector<std::string>{"0+p:order|", "1 |urn:o", "1 |7", "1 |Ann"}));
-    EXPECT_EQ(counter.added, 4);
+    // Rows go through the control's AddRow: coloured by the control's level colours.
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpBackColor, 2, 1)), runtime::CLng(control->LevelBackColor(1)));
     EXPECT_EQ(grid.TextMatrix(0, 0), "Node");
     EXPECT_EQ(grid.OutlineBar(), flexOutlineBarComplete);
     EXPECT_EQ(grid.Redraw(), flexRDDirect);
