@@ -397,7 +397,7 @@ TEST_F(DataGridEventsTest, DateEditsAreCompletedBeforeTheHostSeesThem) {
     }
 }
 
-TEST_F(DataGridEventsTest, ThePointerShowsALinkOnlyOverHyperlinkCells) {
+TEST_F(DataGridEventsTest, OnlyAControlWithLinksShowsTheLinkPointerOverThem) {
     control->SetCellHyperlink(2, 1);
     grid.MousePointer(flexgrid::flexCross);  // a pointer the host set on the grid itself
     const auto moveTo = [&](int32_t row, int32_t col) {
@@ -417,8 +417,13 @@ TEST_F(DataGridEventsTest, ThePointerShowsALinkOnlyOverHyperlinkCells) {
     plain->Grid()->Cols(3);
     plain->Grid()->SetCell(flexcpFontUnderline, 2, 1, Variant(true));
     const auto [x, y] = plain->Grid()->CellCenter(2, 1);
+    HostRecorder plainHost;
+    plain->Advise(&plainHost);
     plain->Grid()->UserMouseMove(x, y);
+    plain->Grid()->UserClick(x, y);
     EXPECT_EQ(plain->Grid()->MousePointer(), flexgrid::flexDefault);
+    EXPECT_TRUE(plainHost.Only({"HyperLinkClick"}).empty());
+    plain->Unadvise(&plainHost);
 }
 
 TEST_F(DataGridEventsTest, ClicksRaiseLinkClicksAndMenuRequestsBeforeMouseDown) {

@@ -181,6 +181,10 @@ TEST_F(DataGridHyperlinksTest, ConditionalRowVisibilityDrawsDirectlyAfterwards) 
         }
         EXPECT_EQ(hidden, c.hidden) << c.matchText;
     }
+
+    // A failing search ends the call with drawing still off.
+    EXPECT_NE(testing::ErrorOf([&] { control->SetConditionalRowVisible(9, "red", false); }), 0);
+    EXPECT_EQ(grid.Redraw(), flexRDNone);
 }
 
 }  // namespace
