@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,13 @@ TEST_F(DataGridOutputTest, ListBoxCopyTakesPickedRowsAndMarksTheWholeBlock) {
     EXPECT_EQ(grid.SelectionMode(), flexSelectionListBox);
     for (int32_t row = 4; row <= 9; ++row) EXPECT_EQ(grid.IsSelected(row), row >= 5 && row <= 8) << row;
     EXPECT_EQ(grid.CellBorderAt(5, 1).Color, 0x646464);
+
+    // With no row picked there is no block: the earlier mark goes and nothing is framed or picked.
+    for (int32_t row = 5; row <= 8; ++row) grid.IsSelected(row, false);
+    control->CopySelection(flexcpText, true);
+    EXPECT_EQ(forms::Clipboard().GetText(), "");
+    EXPECT_EQ(grid.CellBorderAt(5, 1).Left, 0);
+    EXPECT_EQ(grid.SelectedRows(), 0);
 }
 
 TEST_F(DataGridOutputTest, SaveGridAndLoadGridPassTheGridsFormatThrough) {
@@ -217,8 +225,16 @@ TEST_F(DataGridOutputTest, PrintGoesThroughTheGridPrinterWithTheCallersVariables
     bool preview = false;
     int32_t orientation = 2, left = 720, top = 720, right = 720, bottom = 720;
     control->PrintGrid(title, preview, orientation, left, top, right, bottom);
-    control->PrintGrid();
     const fs::path folder = TestEnvironment::Scratch() / "Documents" / "ORVEX Print";
+    const fs::path pdf = fs::directory_iterator(folder)->path();
+    std::string text;
+    FILE* pipe = popen(("pdftotext '" + pdf.string() + "' - 2>&1").c_str(), "r");
+    char buffer[4096];
+    for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ASSERT_TRUE(pipe != nullptr && pclose(pipe) == 0) << text;
+    EXPECT_NE(text.find("Orders"), std::string::npos);
+    EXPECT_NE(text.find("Ann"), std::string::npos);
+    control->PrintGrid();
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
     orientation = 7;
     EXPECT_EQ(ErrorOf([&] { control->PrintGrid(title, preview, orientation, left, top, right, bottom); }), 380);
