@@ -1656,42 +1656,60 @@ void FlexGrid::UserType(std::string_view text) {
 
 namespace orvex::flexgrid {
 
-int32_t FlexGrid::NodeEnd(int32_t row) const {
+bool FlexGrid::NodesBelow() const { return look_.SubtotalPosition == flexSTBelow; }
+
+// The rows of a node's subtree, [first, end): a node row heads the rows after it (or, with
+// subtotals below, closes the rows before it) up to the next node row of the same or a lower level.
+std::pair<int32_t, int32_t> FlexGrid::NodeSpan(int32_t row) const {
     const RowRecord& node = rows_[static_cast<size_t>(row)];
-    if (!node.Subtotal) return row + 1;
-    int32_t end = row + 1;
-    while (end < Rows()) {
-        const RowRecord& next = rows_[static_cast<size_t>(end)];
-        if (next.Subtotal && next.OutlineLevel <= node.OutlineLevel) break;
-        ++end;
+    if (!node.Subtotal) return {row, row + 1};
+    auto endsSpan = [&](int32_t r) {
+        const RowRecord& other = rows_[static_cast<size_t>(r)];
+        return other.Subtotal && other.OutlineLevel <= node.OutlineLevel;
+    };
+    if (NodesBelow()) {
+        int32_t first = row;
+        while (first - 1 >= fixedRows_ && !endsSpan(first - 1)) --first;
+        return {first, row + 1};
     }
-    return end;
+    int32_t end = row + 1;
+    while (end < Rows() && !endsSpan(end)) ++end;
+    return {row, end};
 }
 
-// The nearest node row above whose subtree holds the row; -1 for a row at the top of the outline.
-// For a leaf that is the nearest node row above it; a node needs one of a lower level.
+// The nearest node row whose subtree holds the row, -1 for a row at the top of the outline: for a
+// leaf the nearest node row before it (after it, with subtotals below), for a node the nearest one
+// of a lower level.
 int32_t FlexGrid::ParentNode(int32_t row) const {
     const RowRecord& self = rows_[static_cast<size_t>(row)];
-    for (int32_t r = row - 1; r >= fixedRows_; --r) {
-        const RowRecord& above = rows_[static_cast<size_t>(r)];
-        if (above.Subtotal && (!self.Subtotal || above.OutlineLevel < self.OutlineLevel)) return r;
+    const int32_t step = NodesBelow() ? 1 : -1;
+    for (int32_t r = row + step; r >= fixedRows_ && r < Rows(); r += step) {
+        const RowRecord& other = rows_[static_cast<size_t>(r)];
+        if (other.Subtotal && (!self.Subtotal || other.OutlineLevel < self.OutlineLevel)) return r;
     }
     return -1;
 }
 
+// The node rows of the subtrees that follow one another in [first, end), in the grid's order.
+std::vector<int32_t> FlexGrid::ItemsIn(int32_t first, int32_t end) const {
+    std::vector<int32_t> items;
+    if (NodesBelow()) {
+        for (int32_t r = end - 1; r >= first; r = NodeSpan(r).first - 1) items.push_back(r);
+        std::reverse(items.begin(), items.end());
+    } else {
+        for (int32_t r = first; r < end; r = NodeSpan(r).second) items.push_back(r);
+    }
+    return items;
+}
+
 std::vector<int32_t> FlexGrid::ChildrenOf(int32_t row) const {
-    std::vector<int32_t> children;
-    const int32_t end = NodeEnd(row);
-    for (int32_t r = row + 1; r < end; r = NodeEnd(r)) children.push_back(r);
-    return children;
+    const auto [first, end] = NodeSpan(row);
+    return NodesBelow() ? ItemsIn(first, row) : ItemsIn(row + 1, end);
 }
 
 std::vector<int32_t> FlexGrid::Siblings(int32_t row) const {
     const int32_t parent = ParentNode(row);
-    if (parent >= 0) return ChildrenOf(parent);
-    std::vector<int32_t> top;
-    for (int32_t r = fixedRows_; r < Rows(); r = NodeEnd(r)) top.push_back(r);
-    return top;
+    return parent >= 0 ? ChildrenOf(parent) : ItemsIn(fixedRows_, Rows());
 }
 
 FlexNodePtr FlexGrid::GetNode(std::optional<int32_t> row) {
@@ -1718,9 +1736,9 @@ int32_t FlexGrid::GetNodeRow(int32_t row, int32_t which) const {
         case flexNTParent: return ParentNode(row);
         case flexNTFirstChild:
         case flexNTLastChild: {
-            if (!rows_[static_cast<size_t>(row)].Subtotal || NodeEnd(row) == row + 1) return -1;
-            if (which == flexNTFirstChild) return row + 1;
-            return ChildrenOf(row).back();
+            const std::vector<int32_t> children = ChildrenOf(row);
+            if (children.empty()) return -1;
+            return which == flexNTFirstChild ? children.front() : children.back();
         }
         case flexNTFirstSibling:
         case flexNTLastSibling:
@@ -1759,33 +1777,36 @@ void FlexGrid::MoveRowBlock(int32_t from, int32_t end, int32_t to) {
 }
 
 void FlexGrid::MoveNode(int32_t row, int32_t moveTo, int32_t relativeRow) {
-    const int32_t end = NodeEnd(row);
-    const int32_t count = end - row;
-    auto shiftLevels = [&](int32_t first, int32_t delta) {
-        for (int32_t r = first; r < first + count; ++r) {
-            auto& level = rows_[static_cast<size_t>(r)].OutlineLevel;
-            level = static_cast<int16_t>(std::clamp(level + delta, -32768, 32767));
+    const auto [first, end] = NodeSpan(row);
+    const int32_t count = end - first;
+    const int16_t level = rows_[static_cast<size_t>(row)].OutlineLevel;
+    // Moves the subtree before row `to` and shifts its levels by `delta`.
+    auto moveTo_ = [&](int32_t to, int32_t delta) {
+        MoveRowBlock(first, end, to);
+        const int32_t at = to > first ? to - count : to;
+        for (int32_t r = at; r < at + count; ++r) {
+            auto& rowLevel = rows_[static_cast<size_t>(r)].OutlineLevel;
+            rowLevel = static_cast<int16_t>(std::clamp(rowLevel + delta, -32768, 32767));
         }
     };
-    const int16_t level = rows_[static_cast<size_t>(row)].OutlineLevel;
+    auto levelOf = [&](int32_t r) { return rows_[static_cast<size_t>(r)].OutlineLevel; };
     switch (moveTo) {
-        case flexNMIn: {
+        // With subtotals below, a moved-in node goes first under its new parent: placed last it would
+        // close, and so take in, the leaves before it.
+        case flexNMIn: {  // the last child of the sibling before it
             const std::vector<int32_t> siblings = Siblings(row);
             const auto self = std::find(siblings.begin(), siblings.end(), row);
             if (self == siblings.begin() || !rows_[static_cast<size_t>(*(self - 1))].Subtotal) {
                 RaiseFlexError(flexerr::InvalidArgument);
             }
-            shiftLevels(row, rows_[static_cast<size_t>(*(self - 1))].OutlineLevel + 1 - level);
+            const int32_t previous = *(self - 1);
+            moveTo_(NodesBelow() ? NodeSpan(previous).first : first, levelOf(previous) + 1 - level);
             return;
         }
-        case flexNMOut: {
+        case flexNMOut: {  // the sibling after its parent
             const int32_t parent = ParentNode(row);
             if (parent < 0) RaiseFlexError(flexerr::InvalidArgument);
-            const int32_t parentEnd = NodeEnd(parent);
-            const int16_t parentLevel = rows_[static_cast<size_t>(parent)].OutlineLevel;
-            MoveRowBlock(row, end, parentEnd);
-            const int32_t at = parentEnd > row ? parentEnd - count : parentEnd;
-            shiftLevels(at, parentLevel - level);
+            moveTo_(NodeSpan(parent).second, levelOf(parent) - level);
             return;
         }
         case flexNMUp:
@@ -1794,22 +1815,19 @@ void FlexGrid::MoveNode(int32_t row, int32_t moveTo, int32_t relativeRow) {
         case flexNMLast: {
             const std::vector<int32_t> siblings = Siblings(row);
             const auto self = std::find(siblings.begin(), siblings.end(), row);
-            if (moveTo == flexNMUp && self != siblings.begin()) MoveRowBlock(row, end, *(self - 1));
-            if (moveTo == flexNMFirst) MoveRowBlock(row, end, siblings.front());
-            if (moveTo == flexNMDown && self + 1 != siblings.end()) MoveRowBlock(row, end, NodeEnd(*(self + 1)));
-            if (moveTo == flexNMLast) MoveRowBlock(row, end, NodeEnd(siblings.back()));
+            if (moveTo == flexNMUp && self != siblings.begin()) moveTo_(NodeSpan(*(self - 1)).first, 0);
+            if (moveTo == flexNMFirst) moveTo_(NodeSpan(siblings.front()).first, 0);
+            if (moveTo == flexNMDown && self + 1 != siblings.end()) moveTo_(NodeSpan(*(self + 1)).second, 0);
+            if (moveTo == flexNMLast) moveTo_(NodeSpan(siblings.back()).second, 0);
             return;
         }
-        case flexNMChildOf: {
-            if (relativeRow < 0 || (relativeRow >= row && relativeRow < end) ||
+        case flexNMChildOf: {  // the last child of the relative node
+            if (relativeRow < 0 || (relativeRow >= first && relativeRow < end) ||
                 !rows_[static_cast<size_t>(relativeRow)].Subtotal) {
                 RaiseFlexError(flexerr::InvalidArgument);
             }
-            const int16_t parentLevel = rows_[static_cast<size_t>(relativeRow)].OutlineLevel;
-            const int32_t parentEnd = NodeEnd(relativeRow);
-            MoveRowBlock(row, end, parentEnd);
-            const int32_t at = parentEnd > row ? parentEnd - count : parentEnd;
-            shiftLevels(at, parentLevel + 1 - level);
+            const auto [relativeFirst, relativeEnd] = NodeSpan(relativeRow);
+            moveTo_(NodesBelow() ? relativeFirst : relativeEnd, levelOf(relativeRow) + 1 - level);
             return;
         }
         default: RaiseFlexError(flexerr::InvalidValue);
@@ -1819,18 +1837,22 @@ void FlexGrid::MoveNode(int32_t row, int32_t moveTo, int32_t relativeRow) {
 void FlexGrid::SortNodeChildren(int32_t row, int32_t order) {
     InRange(order, flexSortNone, flexSortUseColSort);
     if (order == flexSortNone) return;
-    std::vector<int32_t> children = ChildrenOf(row);
+    const std::vector<int32_t> children = ChildrenOf(row);
     if (children.size() < 2) return;
     std::vector<int32_t> sorted = children;
     const int32_t col = std::min(look_.OutlineCol, Cols() - 1);
     SortRows(sorted, col, col, order);
+    // Leaves stay on the side of the node rows where no sibling node takes them in: before them,
+    // or after them with subtotals below.
+    const bool below = NodesBelow();
+    std::stable_partition(sorted.begin(), sorted.end(),
+                          [&](int32_t r) { return rows_[static_cast<size_t>(r)].Subtotal == below; });
     std::vector<int32_t> permutation;
-    permutation.reserve(static_cast<size_t>(NodeEnd(row) - row - 1));
     for (int32_t child : sorted) {
-        const int32_t end = NodeEnd(child);
-        for (int32_t r = child; r < end; ++r) permutation.push_back(r);
+        const auto [first, end] = NodeSpan(child);
+        for (int32_t r = first; r < end; ++r) permutation.push_back(r);
     }
-    PermuteRows(row + 1, permutation);
+    PermuteRows(NodeSpan(children.front()).first, permutation);
 }
 
 void FlexGrid::PermuteRows(int32_t first, const std::vector<int32_t>& order) {
@@ -1856,27 +1878,30 @@ void FlexGrid::IsCollapsed(int32_t row, int32_t state) {
 
 void FlexGrid::SetCollapsed(int32_t row, int32_t state) {
     rows_[static_cast<size_t>(row)].Collapsed = static_cast<uint8_t>(state);
-    if (rows_[static_cast<size_t>(row)].Subtotal) ApplyOutlineVisibility(row, NodeEnd(row));
+    if (rows_[static_cast<size_t>(row)].Subtotal) ApplyOutlineVisibility(row);
 }
 
-// Shows or hides the rows inside node subtrees from the collapsed states of their nodes, in one pass
-// over rows [from, end) that starts at a node row.
-void FlexGrid::ApplyOutlineVisibility(int32_t from, int32_t end) {
+// Shows or hides the rows of a node's subtree from the collapsed states of the nodes in it: one pass
+// from the node row through its subtree (backwards when subtotals are below their rows).
+void FlexGrid::ApplyOutlineVisibility(int32_t nodeRow) {
     struct Open {
         int16_t Level;
-        bool HidesNodes;   // collapsed: everything below is hidden
-        bool HidesLeaves;  // subtotals only: leaves below are hidden
+        bool HidesNodes;   // collapsed: everything inside is hidden
+        bool HidesLeaves;  // subtotals only: the leaves inside are hidden
     };
     std::vector<Open> open;
-    const bool outerHidden = rows_[static_cast<size_t>(from)].Hidden;
-    for (int32_t r = from; r < end; ++r) {
+    const auto [first, end] = NodeSpan(nodeRow);
+    const bool below = NodesBelow();
+    const bool outerHidden = rows_[static_cast<size_t>(nodeRow)].Hidden;
+    for (int32_t i = 0; i < end - first; ++i) {
+        const int32_t r = below ? end - 1 - i : first + i;
         RowRecord& record = rows_[static_cast<size_t>(r)];
         if (record.Subtotal) {
             while (!open.empty() && open.back().Level >= record.OutlineLevel) open.pop_back();
         }
         bool hidden = outerHidden;
         for (const Open& o : open) hidden = hidden || o.HidesNodes || (o.HidesLeaves && !record.Subtotal);
-        if (r != from) record.Hidden = hidden;
+        if (r != nodeRow) record.Hidden = hidden;
         if (record.Subtotal) {
             open.push_back({record.OutlineLevel, record.Collapsed == flexOutlineCollapsed || hidden,
                             record.Collapsed == flexOutlineSubtotals});
@@ -1890,10 +1915,8 @@ void FlexGrid::Outline(int16_t level) {
         if (!record.Subtotal) continue;
         record.Collapsed = level < 0 || record.OutlineLevel < level ? flexOutlineExpanded : flexOutlineCollapsed;
     }
-    for (int32_t r = fixedRows_; r < Rows();) {
-        const int32_t end = NodeEnd(r);
-        if (rows_[static_cast<size_t>(r)].Subtotal) ApplyOutlineVisibility(r, end);
-        r = end;
+    for (int32_t top : ItemsIn(fixedRows_, Rows())) {
+        if (rows_[static_cast<size_t>(top)].Subtotal) ApplyOutlineVisibility(top);
     }
 }
 

@@ -379,10 +379,10 @@ public:
     std::pair<float, float> CellCenter(int32_t row, int32_t col) const;
 
     // ---- sorting, outline, subtotals, find ---------------------------------------------------------
-    // The outline tree: a row whose IsSubtotal is True is a node, the head of the rows below it up
-    // to the next node row of the same or a lower RowOutlineLevel; other rows are leaves. Subtotal
-    // rows are placed above their groups by default (SubtotalPosition flexSTAbove); with
-    // flexSTBelow they follow their groups and head the rows after them in the tree.
+    // The outline tree: a row whose IsSubtotal is True is a node over the rows after it up to the
+    // next node row of the same or a lower RowOutlineLevel; other rows are leaves. With
+    // SubtotalPosition flexSTBelow the nodes close their rows instead: a node is over the rows
+    // before it, and Subtotal puts its rows under their groups. The default is flexSTAbove.
     // Sorts the scrollable rows by the columns Col to ColSel (left to right); within an outline
     // only rows between two node rows are sorted among themselves, so subtotals keep their place.
     void Sort(int32_t setting);
@@ -612,8 +612,10 @@ private:
     void SetSelection(int32_t rowSel, int32_t colSel, bool raise);
     void InsertRows(int32_t at, int32_t count);
     void EraseRows(int32_t from, int32_t count);
-    // outline: a node's subtree runs from its row to NodeEnd (exclusive)
-    int32_t NodeEnd(int32_t row) const;
+    // outline
+    bool NodesBelow() const;
+    std::pair<int32_t, int32_t> NodeSpan(int32_t row) const;
+    std::vector<int32_t> ItemsIn(int32_t first, int32_t end) const;
     int32_t ParentNode(int32_t row) const;
     std::vector<int32_t> Siblings(int32_t row) const;  // the children of the row's parent, in order
     std::vector<int32_t> ChildrenOf(int32_t row) const;
@@ -621,7 +623,7 @@ private:
     void MoveRowBlock(int32_t from, int32_t end, int32_t to);
     void SortNodeChildren(int32_t row, int32_t order);
     void SetCollapsed(int32_t row, int32_t state);
-    void ApplyOutlineVisibility(int32_t from, int32_t end);
+    void ApplyOutlineVisibility(int32_t nodeRow);
     // Reorders rows [first, first + order.size()): new row first + i is old row order[i].
     void PermuteRows(int32_t first, const std::vector<int32_t>& order);
     // Keeps node objects, borders and the editor on their rows: newIndex(old) is -1 for a removed row.

@@ -10,9 +10,8 @@ namespace orvex::flexgrid {
 
 class FlexGrid;
 
-// An outline node of a grid, as GetNode hands it out. A row whose IsSubtotal is True is a node
-// with children: the rows below it up to the next node row of the same or a lower outline level.
-// Any other row is a leaf. The object follows its row while rows are inserted, removed, sorted
+// An outline node of a grid, as GetNode hands it out (the tree is described at FlexGrid::Sort):
+// a row whose IsSubtotal is True is a node with children, any other row is a leaf. The object follows its row while rows are inserted, removed, sorted
 // or moved; it fails with 30002 once its row is gone or its grid released.
 class FlexNode : public runtime::Object, public std::enable_shared_from_this<FlexNode> {
 public:
@@ -29,6 +28,7 @@ public:
     // A related node (NodeTypeSettings); Nothing when there is none.
     std::shared_ptr<FlexNode> GetNode(int32_t which) const;
     // Moves the node with its subtree (NodeMoveSettings); flexNMChildOf needs the relative node.
+    // flexNMIn and flexNMChildOf make it the last child, or the first when subtotals are below.
     void Move(int32_t moveTo, const std::shared_ptr<FlexNode>& relative = nullptr);
     // Sorts the node's children, each with its subtree, by their text in the grid's OutlineCol.
     void Sort(int32_t order);

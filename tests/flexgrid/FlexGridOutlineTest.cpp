@@ -133,6 +133,45 @@ TEST_F(FlexGridOutline, AClickOnANodesButtonCollapsesAndExpandsIt) {
     EXPECT_EQ(grid.IsCollapsed(3), flexOutlineExpanded);
 }
 
+TEST(FlexGridOutlineBelow, NodesCloseTheRowsBeforeThem) {
+    FlexGrid grid;
+    grid.Rows(1);
+    grid.Cols(3);
+    grid.FixedCols(0);
+    grid.SubtotalPosition(flexSTBelow);
+    grid.AddItem("c1");
+    AddNode(grid, "C", 0);
+    grid.AddItem("a1");
+    grid.AddItem("a2");
+    AddNode(grid, "A", 0);
+    grid.AddItem("b1");
+    AddNode(grid, "B", 0);
+    const struct {
+        int32_t row;
+        NodeTypeSettings which;
+        int32_t expected;
+    } cases[] = {
+        {1, flexNTParent, 2},      {3, flexNTParent, 5},     {5, flexNTFirstChild, 3}, {5, flexNTLastChild, 4},
+        {2, flexNTNextSibling, 5}, {5, flexNTPreviousSibling, 2}, {7, flexNTFirstSibling, 2}, {4, flexNTRoot, 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(grid.GetNodeRow(c.row, c.which), c.expected) << c.row << " " << c.which;
+    grid.IsCollapsed(5, flexOutlineCollapsed);
+    EXPECT_TRUE(grid.RowHidden(3));
+    EXPECT_TRUE(grid.RowHidden(4));
+    EXPECT_FALSE(grid.RowHidden(6));
+    grid.Outline(-1);
+    grid.GetNode(5)->Move(flexNMUp);
+    EXPECT_EQ(Outline(grid), "a1 a2 0:A c1 0:C b1 0:B");
+    grid.GetNode(5)->Move(flexNMChildOf, grid.GetNode(7));  // C under B
+    EXPECT_EQ(Outline(grid), "a1 a2 0:A c1 1:C b1 0:B");
+    EXPECT_EQ(grid.GetNodeRow(5, flexNTParent), 7);
+    EXPECT_EQ(grid.GetNodeRow(6, flexNTParent), 7);  // b1 stays B's
+    grid.GetNode(7)->Sort(flexSortStringDescending);  // a leaf never moves before a sibling node here
+    EXPECT_EQ(Outline(grid), "a1 a2 0:A c1 1:C b1 0:B");
+    grid.GetNode(5)->Move(flexNMOut);
+    EXPECT_EQ(Outline(grid), "a1 a2 0:A b1 0:B c1 0:C");
+}
+
 TEST_F(FlexGridOutline, SortKeepsNodeRowsInPlaceAndSortsBetweenThem) {
     grid.Select(1, 0);
     grid.TextMatrix(4, 0, "a9");
