@@ -75,10 +75,11 @@ void ExportGridCsv(const FlexGrid& grid, const std::string& fileName, bool inclu
 void ExportGridHtml(const FlexGrid& grid, const std::string& fileName, bool includeHidden) {
     TextFileWriter file(fileName, TextFileWriter::Mode::Output);
     const std::vector<int32_t> columns = ExportedColumns(grid, includeHidden);
+    // A table row's lines go to the file in one write: the same bytes, far fewer writes.
     auto tableRow = [&](const char* open, const char* close, auto fieldOf) {
-        file.WriteLine("\t\t\t<tr>");
-        for (int32_t col : columns) file.WriteLine(std::string("\t\t\t\t") + open + fieldOf(col) + close);
-        file.WriteLine("\t\t\t</tr>");
+        std::string lines = "\t\t\t<tr>\r\n";
+        for (int32_t col : columns) lines += std::string("\t\t\t\t") + open + fieldOf(col) + close + "\r\n";
+        file.WriteLine(lines + "\t\t\t</tr>");
     };
     file.WriteLine("<html>");
     file.WriteLine("\t<body>");
