@@ -86,6 +86,7 @@ TEST_F(DataGridOutputTest, HiddenColumnZeroLeavesEveryCsvLineBeginningWithAComma
     grid.ColHidden(0, true);
     grid.ColHidden(3, true);
     grid.RowHidden(2, true);
+    grid.RowHidden(0, true);  // fixed rows are written whatever their hidden state
     EXPECT_EQ(Export(dgFormatCSV), ",\"Amount\",\"Name\"\r\n,\"10\",\"Ann\"\r\n,\"30\",\"<b>&\"\r\n");
     EXPECT_EQ(Export(dgFormatCSV, true).substr(0, 4), "\"ID\"");
 }
