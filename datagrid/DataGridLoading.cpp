@@ -46,6 +46,7 @@ void DataGrid::LoadStart(bool HideGrid, bool ClearRows) {
 bool DataGrid::LoadRecordset(ado::RecordsetPtr& rsTABLE, const Variant& HeaderCaptions,
                              const std::string& RowOutlineLevelColName, bool ClearRows) {
     if (ClearRows) grd->Rows(grd->FixedRows());
+    // No recordset at all (a stored procedure that returned none) is the host's error 91.
     if (!rsTABLE) runtime::Raise(runtime::err::ObjectNotSet);
     if (rsTABLE->Eof()) {
         Extender().Visible(false);

@@ -87,6 +87,9 @@ TEST_F(DataGridLoadingTest, AnEmptyRecordsetHidesTheControlAndLoadFinishSaysSo) 
     EXPECT_EQ(host.person->Shown()[0].Title, "Search");
     EXPECT_EQ(host.person->Shown()[0].Style, 0);
     EXPECT_FALSE(control->Extender().Visible());
+
+    ado::RecordsetPtr none;
+    EXPECT_EQ(ErrorOf([&] { control->LoadRecordset(none); }), runtime::err::ObjectNotSet);
 }
 
 TEST_F(DataGridLoadingTest, ARefusingContainerNeitherStopsLoadStartNorLoadFinish) {
