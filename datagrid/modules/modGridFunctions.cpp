@@ -115,7 +115,9 @@ std::string GetListBoxSelectionText(FlexGrid& grid, int32_t cellAttribute, bool 
             DrawCopyMark(grid);
         }
         grid.SelectionMode(flexgrid::flexSelectionListBox);
-        for (int32_t row = firstSelected; firstSelected >= 0 && row <= lastSelected; ++row) grid.IsSelected(row, true);
+        if (firstSelected >= 0) {
+            for (int32_t row = firstSelected; row <= lastSelected; ++row) grid.IsSelected(row, true);
+        }
     }
     return text;
 }
