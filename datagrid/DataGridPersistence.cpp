@@ -41,76 +41,76 @@ constexpr StoredProperty GridEntry(const char* name, Reader read, Setter apply) 
 
 const StoredProperty StoredProperties[] = {
     GridEntry("AllowBigSelection", [](DataGrid& c) { return Variant(c.Grid()->AllowBigSelection()); },
-                     [](DataGrid& c, const Variant& v) { c.AllowBigSelection(runtime::CBool(v)); }),
+              [](DataGrid& c, const Variant& v) { c.AllowBigSelection(runtime::CBool(v)); }),
     GridEntry("AllowSelection", [](DataGrid& c) { return Variant(c.Grid()->AllowSelection()); },
-                     [](DataGrid& c, const Variant& v) { c.AllowSelection(runtime::CBool(v)); }),
+              [](DataGrid& c, const Variant& v) { c.AllowSelection(runtime::CBool(v)); }),
     GridEntry("AllowUserResizing", [](DataGrid& c) { return Long(c.Grid()->AllowUserResizing()); },
-                     [](DataGrid& c, const Variant& v) { c.AllowUserResizing(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.AllowUserResizing(runtime::CLng(v)); }),
     GridEntry("AutoSizeMode", [](DataGrid& c) { return Long(c.Grid()->AutoSizeMode()); },
-                     [](DataGrid& c, const Variant& v) { c.AutoSizeMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.AutoSizeMode(runtime::CLng(v)); }),
     GridEntry("BackColor", [](DataGrid& c) { return Long(c.Grid()->BackColor()); },
-                     [](DataGrid& c, const Variant& v) { c.BackColor(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.BackColor(runtime::CLng(v)); }),
     // The selection colours are stored but not read back: the grid keeps its own.
     StoredProperty{"BackColorSel", [](DataGrid& c) { return Long(c.Grid()->BackColorSel()); }, nullptr, nullptr},
     GridEntry("BackColorFixed", [](DataGrid& c) { return Long(c.Grid()->BackColorFixed()); },
-                     [](DataGrid& c, const Variant& v) { c.BackColorFixed(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.BackColorFixed(runtime::CLng(v)); }),
     GridEntry("BackColorAlternate", [](DataGrid& c) { return Long(c.Grid()->BackColorAlternate()); },
-                     [](DataGrid& c, const Variant& v) { c.BackColorAlternate(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.BackColorAlternate(runtime::CLng(v)); }),
     GridEntry("BackColorBkg", [](DataGrid& c) { return Long(c.Grid()->BackColorBkg()); },
-                     [](DataGrid& c, const Variant& v) { c.BackColorBkg(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.BackColorBkg(runtime::CLng(v)); }),
     GridEntry("ExplorerBar", [](DataGrid& c) { return Long(c.Grid()->ExplorerBar()); },
-                     [](DataGrid& c, const Variant& v) { c.ExplorerBar(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ExplorerBar(runtime::CLng(v)); }),
     GridEntry("ExtendLastCol", [](DataGrid& c) { return Variant(c.Grid()->ExtendLastCol()); },
-                     [](DataGrid& c, const Variant& v) { c.ExtendLastCol(runtime::CBool(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ExtendLastCol(runtime::CBool(v)); }),
     GridEntry("OutlineBar", [](DataGrid& c) { return Long(c.Grid()->OutlineBar()); },
-                     [](DataGrid& c, const Variant& v) { c.OutlineBar(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.OutlineBar(runtime::CLng(v)); }),
     GridEntry("ForeColor", [](DataGrid& c) { return Long(c.Grid()->ForeColor()); },
-                     [](DataGrid& c, const Variant& v) { c.ForeColor(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ForeColor(runtime::CLng(v)); }),
     StoredProperty{"ForeColorSel", [](DataGrid& c) { return Long(c.Grid()->ForeColorSel()); }, nullptr, nullptr},
     // Read from the grid itself: the control's Editable getter also sets TabBehavior.
     GridEntry("Editable", [](DataGrid& c) { return Long(c.Grid()->Editable()); },
-                     [](DataGrid& c, const Variant& v) { c.Editable(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.Editable(runtime::CLng(v)); }),
     // The control's own state, stored only when it differs from the child grid's.
     StoredProperty{"Enabled", [](DataGrid& c) { return Variant(c.Enabled()); },
                    [](DataGrid& c) { return Variant(c.Grid()->Enabled()); },
                    [](DataGrid& c, const Variant& v) { c.Enabled(runtime::CBool(v)); }, true},
     GridEntry("GridLines", [](DataGrid& c) { return Long(c.Grid()->GridLines()); },
-                     [](DataGrid& c, const Variant& v) { c.GridLines(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.GridLines(runtime::CLng(v)); }),
     GridEntry("Rows", [](DataGrid& c) { return Long(c.Grid()->Rows()); },
-                     [](DataGrid& c, const Variant& v) { c.Rows(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.Rows(runtime::CLng(v)); }),
     GridEntry("Cols", [](DataGrid& c) { return Long(c.Grid()->Cols()); },
-                     [](DataGrid& c, const Variant& v) { c.Cols(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.Cols(runtime::CLng(v)); }),
     GridEntry("FixedRows", [](DataGrid& c) { return Long(c.Grid()->FixedRows()); },
-                     [](DataGrid& c, const Variant& v) { c.FixedRows(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FixedRows(runtime::CLng(v)); }),
     GridEntry("FixedCols", [](DataGrid& c) { return Long(c.Grid()->FixedCols()); },
-                     [](DataGrid& c, const Variant& v) { c.FixedCols(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FixedCols(runtime::CLng(v)); }),
     GridEntry("FrozenRows", [](DataGrid& c) { return Long(c.Grid()->FrozenRows()); },
-                     [](DataGrid& c, const Variant& v) { c.FrozenRows(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FrozenRows(runtime::CLng(v)); }),
     GridEntry("FrozenCols", [](DataGrid& c) { return Long(c.Grid()->FrozenCols()); },
-                     [](DataGrid& c, const Variant& v) { c.FrozenCols(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FrozenCols(runtime::CLng(v)); }),
     GridEntry("FocusRect", [](DataGrid& c) { return Long(c.Grid()->FocusRect()); },
-                     [](DataGrid& c, const Variant& v) { c.FocusRect(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FocusRect(runtime::CLng(v)); }),
     GridEntry("Font", [](DataGrid& c) { return Variant(c.Grid()->Font()); },
-                     [](DataGrid& c, const Variant& v) {
-                         runtime::StdFontPtr font = ObjectOf<runtime::StdFont>(v, false);
-                         c.Font(font);
-                     }),
+              [](DataGrid& c, const Variant& v) {
+                  runtime::StdFontPtr font = ObjectOf<runtime::StdFont>(v, false);
+                  c.Font(font);
+              }),
     GridEntry("FontName", [](DataGrid& c) { return Variant(c.Grid()->FontName()); },
-                     [](DataGrid& c, const Variant& v) { c.FontName(runtime::CStr(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FontName(runtime::CStr(v)); }),
     GridEntry("FontSize", [](DataGrid& c) { return Variant(c.Grid()->FontSize()); },
-                     [](DataGrid& c, const Variant& v) { c.FontSize(runtime::CSng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FontSize(runtime::CSng(v)); }),
     GridEntry("ScrollBars", [](DataGrid& c) { return Long(c.Grid()->ScrollBars()); },
-                     [](DataGrid& c, const Variant& v) { c.ScrollBars(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ScrollBars(runtime::CLng(v)); }),
     GridEntry("SelectionMode", [](DataGrid& c) { return Long(c.Grid()->SelectionMode()); },
-                     [](DataGrid& c, const Variant& v) { c.SelectionMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.SelectionMode(runtime::CLng(v)); }),
     StoredProperty{"RecordSource", [](DataGrid& c) { return Variant(c.RecordSource()); },
                    [](DataGrid&) { return Variant(""); },
                    [](DataGrid& c, const Variant& v) { c.RecordSource(runtime::CStr(v)); }},
     GridEntry("TabBehavior", [](DataGrid& c) { return Long(c.Grid()->TabBehavior()); },
-                     [](DataGrid& c, const Variant& v) {
-                         int32_t value = runtime::CLng(v);
-                         c.TabBehavior(value);
-                     }),
+              [](DataGrid& c, const Variant& v) {
+                  int32_t value = runtime::CLng(v);
+                  c.TabBehavior(value);
+              }),
     StoredProperty{"LoadFields", [](DataGrid& c) { return Long(c.LoadFields()); },
                    [](DataGrid&) { return Long(dgLoadAsColumns); },
                    [](DataGrid& c, const Variant& v) { c.LoadFields(runtime::CLng(v)); }},
@@ -118,26 +118,26 @@ const StoredProperty StoredProperties[] = {
                    [](DataGrid&) { return Variant(false); },
                    [](DataGrid& c, const Variant& v) { c.LoadAlternateRows(runtime::CBool(v)); }},
     GridEntry("WallPaper", [](DataGrid& c) { return Variant(c.Grid()->WallPaper()); },
-                     [](DataGrid& c, const Variant& v) {
-                         runtime::StdPicturePtr picture = ObjectOf<runtime::StdPicture>(v, true);
-                         c.WallPaper(picture);
-                     }),
+              [](DataGrid& c, const Variant& v) {
+                  runtime::StdPicturePtr picture = ObjectOf<runtime::StdPicture>(v, true);
+                  c.WallPaper(picture);
+              }),
     GridEntry("WallPaperAlignment", [](DataGrid& c) { return Long(c.Grid()->WallPaperAlignment()); },
-                     [](DataGrid& c, const Variant& v) {
-                         int32_t value = runtime::CLng(v);
-                         c.WallPaperAlignment(value);
-                     }),
+              [](DataGrid& c, const Variant& v) {
+                  int32_t value = runtime::CLng(v);
+                  c.WallPaperAlignment(value);
+              }),
     GridEntry("WordWrap", [](DataGrid& c) { return Variant(c.Grid()->WordWrap()); },
-                     [](DataGrid& c, const Variant& v) {
-                         bool value = runtime::CBool(v);
-                         c.WordWrap(value);
-                     }),
+              [](DataGrid& c, const Variant& v) {
+                  bool value = runtime::CBool(v);
+                  c.WordWrap(value);
+              }),
     GridEntry("OLEDragMode", [](DataGrid& c) { return Long(c.Grid()->OLEDragMode()); },
-                     [](DataGrid& c, const Variant& v) { c.OLEDragMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.OLEDragMode(runtime::CLng(v)); }),
     GridEntry("OLEDropMode", [](DataGrid& c) { return Long(c.Grid()->OLEDropMode()); },
-                     [](DataGrid& c, const Variant& v) { c.OLEDropMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.OLEDropMode(runtime::CLng(v)); }),
     GridEntry("ToolTip", [](DataGrid& c) { return Variant(c.ToolTip()); },
-                     [](DataGrid& c, const Variant& v) { c.ToolTip(runtime::CStr(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ToolTip(runtime::CStr(v)); }),
 };
 
 }  // namespace

@@ -100,8 +100,7 @@ TEST_F(DataGridOutputTest, EveryFixedRowRepeatsTheHeaderAndWithoutFixedRowsRowZe
     grid.FixedRows(0);
     grid.Rows(1);
     EXPECT_EQ(Export(dgFormatCSV), "\"\",\"Amount\",\"\",\"\"\r\n");
-    EXPECT_EQ(Export(dgFormatXML).find("<Row ID=\"\" COL0001=\"Amount\" Name=\"\" COL0003=\"\"/>") != std::string::npos,
-              true);
+    EXPECT_NE(Export(dgFormatXML).find("<Row ID=\"\" COL0001=\"Amount\" Name=\"\" COL0003=\"\"/>"), std::string::npos);
 }
 
 TEST_F(DataGridOutputTest, HtmlTableLinesWithTabsAndNoEscaping) {
