@@ -427,13 +427,21 @@ std::string FormatNumberValue(const Variant& value, std::string_view format) {
     return FormatNumber(*number, sections[0], true);
 }
 
+// The serial date a value stands for in a date format: date text as that date, numeric text as the
+// number of days (as a number would be), anything else through CDate. nullopt for text that is neither.
+std::optional<double> DateSerialOf(const Variant& value) {
+    if (const std::string* text = value.Get<std::string>()) {
+        if (auto serial = ParseDateText(*text)) return serial;
+        if (!IsNumeric(value)) return std::nullopt;
+        return CDate(Variant(CDbl(value))).Serial;
+    }
+    return CDate(value).Serial;
+}
+
 std::string FormatDateValue(const Variant& value, const std::vector<DateToken>& tokens) {
     if (value.IsNull()) return {};
-    if (const std::string* text = value.Get<std::string>()) {
-        if (auto serial = ParseDateText(*text)) return FormatDate(*serial, tokens);
-        if (!IsNumeric(value)) return *text;
-    }
-    return FormatDate(CDate(value).Serial, tokens);
+    auto serial = DateSerialOf(value);
+    return serial ? FormatDate(*serial, tokens) : *value.Get<std::string>();
 }
 
 }  // namespace
@@ -453,9 +461,8 @@ std::string Format(const Variant& given, std::string_view format) {
     }
     if (SameLetters(format, "general date")) {
         if (value.IsNull()) return {};
-        const std::string* text = value.Get<std::string>();
-        if (text && !ParseDateText(*text) && !IsNumeric(value)) return *text;
-        return DateText(CDate(value).Serial);
+        auto serial = DateSerialOf(value);
+        return serial ? DateText(*serial) : *value.Get<std::string>();
     }
     static constexpr std::tuple<std::string_view, const char*, const char*> twoWay[] = {
         {"yes/no", "Yes", "No"}, {"true/false", "True", "False"}, {"on/off", "On", "Off"}};

@@ -122,6 +122,8 @@ TEST(Format, DateAndTimeFormats) {
         {Variant("9:30"), "hh:mmAMPM", "09:30AM"},
         {Variant("12:30:45"), "h:nn:ssAMPM", "12:30:45PM"},
         {Variant("not a date"), "MM/dd/yyyy", "not a date"},
+        {Variant("12"), "MM/dd/yyyy", "01/11/1900"},  // numeric text counts days, as a number does
+        {Variant(" 45366.5 "), "General Date", "3/15/2024 12:00:00 PM"},
         {Variant(45366.5), "MM/dd/yyyy h:nnAMPM", "03/15/2024 12:00PM"},
         {Variant::Null(), "MM/dd/yyyy", ""},
     });
