@@ -1,5 +1,6 @@
 #include "datagrid/modules/modGridDateFunctions.h"
 
+#include "datagrid/modules/modDateTimeFunctions.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
@@ -26,9 +27,10 @@ void CompleteDateEdit(flexgrid::FlexGrid& grid) {
 
 void SetGridDate(flexgrid::FlexGrid& grid, int32_t inputDate, int32_t row, int32_t col,
                  const std::string& inputFormat) {
-    const std::string text = runtime::Format(Variant(inputDate), inputFormat);
-    if (!runtime::IsDate(Variant(text))) return;
-    grid.TextMatrix(row, col, runtime::Format(Variant(runtime::CDate(Variant(text))), grid.ColFormat(col)));
+    // The masked number is read in the mask's own order, so 12345 ("1/23/45") is no date.
+    const Variant date = modDateTimeFunctions::FormatNumericDate(inputDate, inputFormat, {});
+    if (date.IsEmpty()) return;
+    grid.TextMatrix(row, col, runtime::Format(date, grid.ColFormat(col)));
 }
 
 }  // namespace orvex::datagrid::modGridDateFunctions
