@@ -11,7 +11,7 @@
 #include "platform/suite/GridPrinter.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Paths.h"
-#include "platform/win32/SpecialFolders.h"
+#include "platform/win32/ShellFolders.h"
 #include "platform/win32/TextFileWriter.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"

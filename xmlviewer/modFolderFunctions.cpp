@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/win32/SpecialFolders.h"
+#include "platform/win32/ShellFolders.h"
 #include "platform/win32/WindowSystem.h"
 
 namespace orvex::xmlviewer::modFolderFunctions {

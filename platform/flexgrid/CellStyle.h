@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/flexgrid/FontSpec.h"
+#include "platform/flexgrid/FontValue.h"
 #include "platform/runtime/StdPicture.h"
 #include "platform/runtime/Variant.h"
 
@@ -13,7 +13,7 @@ namespace orvex::flexgrid {
 struct CellStyle {
     std::optional<int32_t> BackColor;
     std::optional<int32_t> ForeColor;
-    std::optional<FontSpec> Font;
+    std::optional<FontValue> Font;
     int32_t Alignment = -1;         // AlignmentSettings; -1 takes the column's
     int32_t TextStyle = 0;
     runtime::StdPicturePtr Picture;

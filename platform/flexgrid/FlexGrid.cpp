@@ -269,10 +269,10 @@ void FlexGrid::Text(std::string_view text) {
     TextMatrix(row_, col_, text);
 }
 
-FontSpec FlexGrid::CellFont(int32_t row, int32_t col) const {
+FontValue FlexGrid::CellFont(int32_t row, int32_t col) const {
     const CellStyle& style = StyleAt(row, col);
     if (style.Font) return *style.Font;
-    FontSpec font = GridFont();
+    FontValue font = GridFont();
     font.Width = look_.FontWidth;
     return font;
 }
@@ -439,14 +439,14 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
                           const Variant& value) {
     const bool cleared = IsCleared(value);
     // Validate the value once, before any cell changes.
-    std::function<void(CellStyle&, const FontSpec&)> change;
+    std::function<void(CellStyle&, const FontValue&)> change;
     switch (setting) {
         case flexcpBackColor:
         case flexcpForeColor:
         case flexcpFloodColor: {
             std::optional<int32_t> color;
             if (!cleared) color = ColorOf(value);
-            change = [setting, color](CellStyle& s, const FontSpec&) {
+            change = [setting, color](CellStyle& s, const FontValue&) {
                 (setting == flexcpBackColor ? s.BackColor : setting == flexcpForeColor ? s.ForeColor : s.FloodColor) =
                     color;
             };
@@ -463,7 +463,7 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
             if (setting == flexcpPictureAlignment) InRange(number, 0, flexPicAlignTile);
             if (setting == flexcpFloodPercent) InRange(number, -100, 100);
             if (setting == flexcpTextStyle) InRange(number, 0, 4);
-            change = [setting, number](CellStyle& s, const FontSpec&) {
+            change = [setting, number](CellStyle& s, const FontValue&) {
                 switch (setting) {
                     case flexcpTextStyle: s.TextStyle = number; break;
                     case flexcpAlignment: s.Alignment = number; break;
@@ -480,17 +480,17 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
                 picture = std::dynamic_pointer_cast<runtime::StdPicture>(value.IsObject() ? value.AsObject() : nullptr);
                 if (!picture) RaiseFlexError(flexerr::InvalidValue);
             }
-            change = [picture](CellStyle& s, const FontSpec&) { s.Picture = picture; };
+            change = [picture](CellStyle& s, const FontValue&) { s.Picture = picture; };
             break;
         }
         case flexcpFont: {
-            std::optional<FontSpec> font;
+            std::optional<FontValue> font;
             if (!cleared) {
                 auto stdFont = std::dynamic_pointer_cast<runtime::StdFont>(value.IsObject() ? value.AsObject() : nullptr);
                 if (!stdFont) RaiseFlexError(flexerr::InvalidValue);
-                font = FontSpec::From(*stdFont);
+                font = FontValue::From(*stdFont);
             }
-            change = [font](CellStyle& s, const FontSpec&) { s.Font = font; };
+            change = [font](CellStyle& s, const FontValue&) { s.Font = font; };
             break;
         }
         case flexcpFontName:
@@ -513,8 +513,8 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
                 RaiseFlexError(flexerr::InvalidValue);
             }
             if (setting == flexcpFontSize && (size <= 0 || size > 2048)) RaiseFlexError(flexerr::InvalidValue);
-            change = [=](CellStyle& s, const FontSpec& effective) {
-                FontSpec font = s.Font.value_or(effective);
+            change = [=](CellStyle& s, const FontValue& effective) {
+                FontValue font = s.Font.value_or(effective);
                 switch (setting) {
                     case flexcpFontName: font.Name = name; break;
                     case flexcpFontSize: font.Size = std::round(size * 10000.0) / 10000.0; break;
@@ -529,13 +529,13 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
             break;
         }
         case flexcpData:
-            change = [&value](CellStyle& s, const FontSpec&) { s.Data = value; };
+            change = [&value](CellStyle& s, const FontValue&) { s.Data = value; };
             break;
         default:
             RaiseFlexError(flexerr::InvalidValue);
     }
 
-    FontSpec gridFont = GridFont();
+    FontValue gridFont = GridFont();
     gridFont.Width = look_.FontWidth;
     std::unordered_map<uint32_t, uint32_t> changed;
     uint32_t lastOld = CellStyleTable::Default;
@@ -857,7 +857,7 @@ void FlexGrid::ColSort(int32_t col, int32_t sort) {
 // ---- rows ---------------------------------------------------------------------------------------
 
 int32_t FlexGrid::DefaultRowHeight() const {
-    FontSpec font = GridFont();
+    FontValue font = GridFont();
     font.Width = look_.FontWidth;
     return std::max(metrics_->LineHeight(font) + 2 * TwipsPerPixel, rowHeightMin_);
 }
@@ -2116,7 +2116,7 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
     if (backColor != 0) style.BackColor = backColor;
     if (foreColor != 0) style.ForeColor = foreColor;
     if (fontBold) {
-        FontSpec font = GridFont();
+        FontValue font = GridFont();
         font.Bold = true;
         style.Font = font;
     }
@@ -2219,7 +2219,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     for (int32_t r = 0; r < Rows(); ++r) {
         int32_t tallest = 0;
         for (int32_t c = left; c <= right; ++c) {
-            const FontSpec font = CellFont(r, c);
+            const FontValue font = CellFont(r, c);
             const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;
             const int32_t lines = metrics_->LineCount(font, DisplayText(r, c), wrap);
             tallest = std::max(tallest, lines * metrics_->LineHeight(font));
@@ -2333,7 +2333,7 @@ suite::PrintableCellStyle FlexGrid::PrintCellStyle(int32_t row, int32_t col) con
     print.BackColor = static_cast<uint32_t>(style.BackColor.value_or(
         fixed ? look_.BackColorFixed : alternate ? look_.BackColorAlternate : look_.BackColor));
     print.ForeColor = static_cast<uint32_t>(style.ForeColor.value_or(fixed ? look_.ForeColorFixed : look_.ForeColor));
-    const FontSpec font = CellFont(row, col);
+    const FontValue font = CellFont(row, col);
     print.Bold = font.Bold;
     print.Italic = font.Italic;
     print.Underline = font.Underline;

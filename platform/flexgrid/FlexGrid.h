@@ -14,7 +14,7 @@
 #include "platform/flexgrid/FlexGridEvents.h"
 #include "platform/flexgrid/FlexGridTypes.h"
 #include "platform/flexgrid/FlexNode.h"
-#include "platform/flexgrid/FontSpec.h"
+#include "platform/flexgrid/FontValue.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
 #include "platform/suite/PrintableGrid.h"
@@ -600,8 +600,8 @@ private:
     void ApplyStyle(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                     const runtime::Variant& value);
     runtime::Variant ReadCell(CellPropertySettings setting, int32_t row, int32_t col) const;
-    FontSpec GridFont() const { return FontSpec::From(*font_); }
-    FontSpec CellFont(int32_t row, int32_t col) const;
+    FontValue GridFont() const { return FontValue::From(*font_); }
+    FontValue CellFont(int32_t row, int32_t col) const;
     int32_t DefaultRowHeight() const;
     int32_t DefaultColWidth() const;
     int32_t VisibleRowHeight(int32_t row) const;

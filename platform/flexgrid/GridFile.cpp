@@ -75,7 +75,7 @@ std::optional<int32_t> OptionalNumber(const std::string& text) {
 
 std::string Optional(const std::optional<int32_t>& value) { return value ? std::to_string(*value) : "-"; }
 
-std::string FontText(const std::optional<FontSpec>& font) {
+std::string FontText(const std::optional<FontValue>& font) {
     if (!font) return "-";
     std::ostringstream out;
     out << Escape(font->Name) << ';' << font->Size << ';' << font->Bold << ';' << font->Italic << ';'
@@ -83,13 +83,13 @@ std::string FontText(const std::optional<FontSpec>& font) {
     return out.str();
 }
 
-std::optional<FontSpec> ParseFont(const std::string& text) {
+std::optional<FontValue> ParseFont(const std::string& text) {
     if (text == "-") return std::nullopt;
     std::vector<std::string> parts;
     std::istringstream in(text);
     for (std::string part; std::getline(in, part, ';');) parts.push_back(part);
     if (parts.size() != 7) BadFormat();
-    FontSpec font;
+    FontValue font;
     font.Name = Unescape(parts[0]);
     try {
         font.Size = std::stod(parts[1]);

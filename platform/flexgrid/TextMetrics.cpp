@@ -28,7 +28,7 @@ void ForEachLine(std::string_view text, Action action) {
 
 }  // namespace
 
-int32_t TextMetrics::LineCount(const FontSpec& font, std::string_view text, int32_t wrapWidth) const {
+int32_t TextMetrics::LineCount(const FontValue& font, std::string_view text, int32_t wrapWidth) const {
     int32_t lines = 0;
     ForEachLine(text, [&](std::string_view line) {
         ++lines;
@@ -52,19 +52,19 @@ int32_t TextMetrics::LineCount(const FontSpec& font, std::string_view text, int3
     return lines;
 }
 
-int32_t TextMetrics::BlockWidth(const FontSpec& font, std::string_view text) const {
+int32_t TextMetrics::BlockWidth(const FontValue& font, std::string_view text) const {
     int32_t widest = 0;
     ForEachLine(text, [&](std::string_view line) { widest = std::max(widest, TextWidth(font, line)); });
     return widest;
 }
 
-int32_t DefaultTextMetrics::TextWidth(const FontSpec& font, std::string_view line) const {
+int32_t DefaultTextMetrics::TextWidth(const FontValue& font, std::string_view line) const {
     const double perCharacter = font.Width > 0 ? font.Width * TwipsPerPixel
                                                : font.Size * 10.0 * (font.Bold ? 1.1 : 1.0);
     return static_cast<int32_t>(std::lround(static_cast<double>(CharacterCount(line)) * perCharacter));
 }
 
-int32_t DefaultTextMetrics::LineHeight(const FontSpec& font) const {
+int32_t DefaultTextMetrics::LineHeight(const FontValue& font) const {
     const double pixels = std::ceil(font.Size * 96.0 / 72.0 * 1.2 - 1e-9);
     return static_cast<int32_t>(pixels) * TwipsPerPixel;
 }

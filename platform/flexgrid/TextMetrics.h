@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/flexgrid/FontSpec.h"
+#include "platform/flexgrid/FontValue.h"
 
 namespace orvex::flexgrid {
 
@@ -13,15 +13,15 @@ class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
     // Width of one line of text (no line breaks).
-    virtual int32_t TextWidth(const FontSpec& font, std::string_view line) const = 0;
+    virtual int32_t TextWidth(const FontValue& font, std::string_view line) const = 0;
     // Height of one line of text.
-    virtual int32_t LineHeight(const FontSpec& font) const = 0;
+    virtual int32_t LineHeight(const FontValue& font) const = 0;
 
     // Lines the text takes: one per line break, and with wrapWidth > 0 the words of each line wrapped
     // at that width (a single word wider than the width keeps a line of its own).
-    int32_t LineCount(const FontSpec& font, std::string_view text, int32_t wrapWidth) const;
+    int32_t LineCount(const FontValue& font, std::string_view text, int32_t wrapWidth) const;
     // Width of the widest line of the text.
-    int32_t BlockWidth(const FontSpec& font, std::string_view text) const;
+    int32_t BlockWidth(const FontValue& font, std::string_view text) const;
 };
 
 // The deterministic default: a character (counted in Unicode characters) is half the font's size
@@ -30,8 +30,8 @@ public:
 // 82.5 twips per character.
 class DefaultTextMetrics : public TextMetrics {
 public:
-    int32_t TextWidth(const FontSpec& font, std::string_view line) const override;
-    int32_t LineHeight(const FontSpec& font) const override;
+    int32_t TextWidth(const FontValue& font, std::string_view line) const override;
+    int32_t LineHeight(const FontValue& font) const override;
 };
 
 std::shared_ptr<const TextMetrics> DefaultMetrics();

@@ -1,5 +1,5 @@
 #include "platform/win32/Paths.h"
-#include "platform/win32/SpecialFolders.h"
+#include "platform/win32/ShellFolders.h"
 #include "platform/win32/SystemInfo.h"
 #include "platform/win32/WindowSystem.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,9 +1,9 @@
-#include "platform/flexgrid/FontSpec.h"
+#include "platform/flexgrid/FontValue.h"
 
 namespace orvex::flexgrid {
 
-FontSpec FontSpec::From(const runtime::StdFont& font) {
-    FontSpec spec;
+FontValue FontValue::From(const runtime::StdFont& font) {
+    FontValue spec;
     spec.Name = font.Name();
     spec.Size = font.Size();
     spec.Bold = font.Bold();
@@ -13,7 +13,7 @@ FontSpec FontSpec::From(const runtime::StdFont& font) {
     return spec;
 }
 
-runtime::StdFontPtr FontSpec::ToStdFont() const {
+runtime::StdFontPtr FontValue::ToStdFont() const {
     auto font = std::make_shared<runtime::StdFont>(Name, Size, Bold);
     font->Italic(Italic);
     font->Underline(Underline);

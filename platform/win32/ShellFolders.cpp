@@ -1,4 +1,4 @@
-#include "platform/win32/SpecialFolders.h"
+#include "platform/win32/ShellFolders.h"
 
 #include "platform/win32/Paths.h"
 
