@@ -2,12 +2,12 @@
 // machine, on the real clock. Every wait is for something the programs write, with a deadline.
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/updater/TestFiles.h"
 #include "updater/clsSemaphore.h"
 
 #include <gtest/gtest.h>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -15,7 +15,6 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
@@ -28,16 +27,6 @@ using namespace testfiles;
 
 bool Contains(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// Polls until the condition holds or the deadline passes.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // A program the test starts; killed when the test ends unless it has ended before.
@@ -116,25 +105,30 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
     const fs::path log = makerFolder / "Temp" / "UpdateWardenLog.txt";
     const auto logLines = [&] { return SplitLines(Contents(log), "\r\n"); };
     const auto suiteStarts = [&] { return SplitLines(Contents(suiteLog), "\n"); };
+    // The programs write into the scratch folder and the maker folder's Temp; a wait also ends when one
+    // of the given programs ends.
+    const auto waitFor = [&](const std::function<bool()>& condition, std::vector<pid_t> programs = {}) {
+        return orvex::testing::WaitUntil(condition, {scratch, makerFolder, makerFolder / "Temp"}, programs);
+    };
 
     Child suite(makerFolder / "suiteapp", scratch / "suiteapp.out");
-    ASSERT_TRUE(WaitFor([&] { return suiteStarts().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return suiteStarts().size() == 1; }));
     Child warden(bin / "updatewarden", scratch / "updatewarden.out");
     const std::string found = "Semaphore found for:  " + maker + "\\suiteapp";
-    ASSERT_TRUE(WaitFor([&] { return Contains(logLines(), found); })) << Contents(log);
+    ASSERT_TRUE(waitFor([&] { return Contains(logLines(), found); })) << Contents(log);
 
     // A close request while the suite program runs is refused with the message.
     warden.Signal(SIGINT);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return Contents(scratch / "updatewarden.out").find("You must close all other QZT apps") != std::string::npos;
     }));
     EXPECT_FALSE(warden.Exited());
 
     suite.Signal(SIGTERM);
-    ASSERT_TRUE(WaitFor([&] { return suite.Exited(); }));
+    ASSERT_TRUE(waitFor([&] { return suite.Exited(); }, {suite.Pid()}));
     const std::string last = "Normally, we'd unload this form now, but you might want to see what happened, so it stays.";
-    ASSERT_TRUE(WaitFor([&] { return Contains(logLines(), last); })) << Contents(log);
-    ASSERT_TRUE(WaitFor([&] { return suiteStarts().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return Contains(logLines(), last); })) << Contents(log);
+    ASSERT_TRUE(waitFor([&] { return suiteStarts().size() == 2; }));
 
     const Lines lines = logLines();
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 8),
@@ -175,7 +169,7 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
 
     // Once done, the window closes even while the suite program runs, and the program ends.
     warden.Signal(SIGTERM);
-    ASSERT_TRUE(WaitFor([&] { return warden.Exited(); }));
+    ASSERT_TRUE(waitFor([&] { return warden.Exited(); }, {warden.Pid()}));
     EXPECT_TRUE(WIFEXITED(warden.Status()) && WEXITSTATUS(warden.Status()) == 0);
     const Lines shown = SplitLines(Contents(scratch / "updatewarden.out"), "\n");
     EXPECT_EQ(Lines(shown.begin(), shown.begin() + 2), (Lines{"Update Warden", "Close all QZT apps"}));

@@ -1,13 +1,12 @@
 #include "updater/modShell.h"
 
 #include "platform/win32/Paths.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/updater/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <unistd.h>
 
 namespace orvex::updater {
@@ -19,9 +18,7 @@ using namespace testfiles;
 
 // The text a started program wrote, once it has written it (within a deadline).
 std::string WaitForText(const fs::path& file) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Contents(file).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    orvex::testing::WaitUntil([&] { return !Contents(file).empty(); }, {file.parent_path()});
     return Contents(file);
 }
 
