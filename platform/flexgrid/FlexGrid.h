@@ -53,6 +53,12 @@ public:
 // column record. A row holds cells only up to its last written one: the rest read as empty.
 //
 // Properties follow the object model's convention: `Name()` reads, `Name(value)` writes.
+//
+// The members are defined by concern: FlexGrid.cpp (life, host, dimensions, files, printing),
+// FlexGridCells.cpp (cells and styles), FlexGridSelection.cpp, FlexGridColumns.cpp, FlexGridRows.cpp,
+// FlexGridLook.cpp, FlexGridGeometry.cpp (positions, scrolling, AutoSize), FlexGridOutline.cpp,
+// FlexGridSort.cpp, FlexGridSubtotals.cpp (subtotals, aggregates, FindRow), FlexGridEditor.cpp and
+// FlexGridInput.cpp (mouse, keyboard, drag and drop).
 class FlexGrid : public runtime::Object, public suite::PrintableGrid {
 public:
     FlexGrid();

@@ -1,0 +1,378 @@
+#include "platform/flexgrid/FlexGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/flexgrid/ComboList.h"
+#include "platform/flexgrid/FlexGridDetail.h"
+#include "platform/flexgrid/GridValues.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+namespace orvex::flexgrid {
+
+using runtime::Variant;
+
+// ---- cells --------------------------------------------------------------------------------------
+
+void FlexGrid::CheckRow(int32_t row) const {
+    if (row < 0 || row >= Rows()) RaiseFlexError(flexerr::InvalidIndex);
+}
+
+void FlexGrid::CheckCol(int32_t col) const {
+    if (col < 0 || col >= Cols()) RaiseFlexError(flexerr::InvalidIndex);
+}
+
+const FlexGrid::CellData* FlexGrid::FindCell(int32_t row, int32_t col) const {
+    const auto& cells = rows_[static_cast<size_t>(row)].Cells;
+    return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
+}
+
+FlexGrid::CellData& FlexGrid::CellAt(int32_t row, int32_t col) {
+    auto& cells = rows_[static_cast<size_t>(row)].Cells;
+    if (static_cast<size_t>(col) >= cells.size()) cells.resize(static_cast<size_t>(col) + 1);
+    return cells[static_cast<size_t>(col)];
+}
+
+const CellStyle& FlexGrid::StyleAt(int32_t row, int32_t col) const {
+    const CellData* cell = FindCell(row, col);
+    return styles_.Get(cell ? cell->Style : CellStyleTable::Default);
+}
+
+std::string FlexGrid::TextMatrix(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    const CellData* cell = FindCell(row, col);
+    return cell ? cell->Text : std::string();
+}
+
+void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
+    CheckCell(row, col);
+    SetText(row, col, text);
+}
+
+void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
+    const CellData* existing = FindCell(row, col);
+    if (existing ? existing->Text == text : text.empty()) return;
+    CellAt(row, col).Text.assign(text);
+    if (raiseChanged) Raise([&](FlexGridEvents& e) { e.CellChanged(row, col); });
+}
+
+double FlexGrid::ValueMatrix(int32_t row, int32_t col) const { return CellNumber(TextMatrix(row, col)); }
+
+std::string FlexGrid::Text() const {
+    if (row_ < 0 || col_ < 0) RaiseFlexError(flexerr::InvalidIndex);
+    return TextMatrix(row_, col_);
+}
+
+void FlexGrid::Text(std::string_view text) {
+    if (row_ < 0 || col_ < 0) RaiseFlexError(flexerr::InvalidIndex);
+    TextMatrix(row_, col_, text);
+}
+
+FontValue FlexGrid::CellFont(int32_t row, int32_t col) const {
+    const CellStyle& style = StyleAt(row, col);
+    if (style.Font) return *style.Font;
+    FontValue font = GridFont();
+    font.Width = look_.FontWidth;
+    return font;
+}
+
+std::string FlexGrid::DisplayText(int32_t row, int32_t col) const {
+    const CellData* cell = FindCell(row, col);
+    if (!cell || cell->Text.empty()) return {};
+    const ColRecord& column = cols_[static_cast<size_t>(col)];
+    if (row < fixedRows_) return cell->Text;
+    if (!column.ComboList.empty() && column.ComboList.front() == '#') {  // a keyed list shows the key's text
+        for (const auto& item : ComboList::Parse(column.ComboList)) {
+            if (item.HasKey && item.Key == cell->Text) return item.Text;
+        }
+    }
+    return column.Format.empty() ? cell->Text : runtime::Format(Variant(cell->Text), column.Format);
+}
+
+Variant FlexGrid::Cell(CellPropertySettings setting) const {
+    if (row_ < 0 || col_ < 0) RaiseFlexError(flexerr::InvalidIndex);
+    return Cell(setting, row_, col_);
+}
+
+Variant FlexGrid::Cell(CellPropertySettings setting, int32_t row1, int32_t col1) const {
+    CheckCell(row1, col1);
+    return ReadCell(setting, row1, col1);
+}
+
+Variant FlexGrid::Cell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const {
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    const int32_t top = std::min(row1, row2), bottom = std::max(row1, row2);
+    const int32_t left = std::min(col1, col2), right = std::max(col1, col2);
+    switch (setting) {
+        case flexcpText:
+        case flexcpTextDisplay: {
+            std::string text;
+            const char colSep = clipSeparators_.size() > 0 ? clipSeparators_[0] : '\t';
+            const char rowSep = clipSeparators_.size() > 1 ? clipSeparators_[1] : '\r';
+            for (int32_t r = top; r <= bottom; ++r) {
+                if (r > top) text += rowSep;
+                for (int32_t c = left; c <= right; ++c) {
+                    if (c > left) text += colSep;
+                    text += setting == flexcpText ? TextMatrix(r, c) : DisplayText(r, c);
+                }
+            }
+            return text;
+        }
+        case flexcpWidth: {
+            int32_t width = 0;
+            for (int32_t c = left; c <= right; ++c) width += VisibleColWidth(c);
+            return width;
+        }
+        case flexcpHeight: {
+            int32_t height = 0;
+            for (int32_t r = top; r <= bottom; ++r) height += VisibleRowHeight(r);
+            return height;
+        }
+        default:
+            return ReadCell(setting, top, left);
+    }
+}
+
+Variant FlexGrid::ReadCell(CellPropertySettings setting, int32_t row, int32_t col) const {
+    const CellStyle& style = StyleAt(row, col);
+    const ColRecord& column = cols_[static_cast<size_t>(col)];
+    switch (setting) {
+        case flexcpText: return TextMatrix(row, col);
+        case flexcpTextStyle: return style.TextStyle;
+        case flexcpAlignment:
+            if (style.Alignment >= 0) return style.Alignment;
+            return static_cast<int32_t>(row < fixedRows_ ? FixedAlignment(col) : column.Alignment);
+        case flexcpPicture:
+            return style.Picture ? Variant(style.Picture) : Variant(nullptr);
+        case flexcpPictureAlignment: return style.PictureAlignment;
+        case flexcpChecked: return style.Checked;
+        case flexcpBackColor: return style.BackColor.value_or(0);
+        case flexcpForeColor: return style.ForeColor.value_or(0);
+        case flexcpFloodPercent: return style.FloodPercent;
+        case flexcpFloodColor: return style.FloodColor.value_or(0);
+        case flexcpFont: return Variant(CellFont(row, col).ToStdFont());
+        case flexcpFontName: return CellFont(row, col).Name;
+        case flexcpFontSize: return static_cast<float>(CellFont(row, col).Size);
+        case flexcpFontBold: return CellFont(row, col).Bold;
+        case flexcpFontItalic: return CellFont(row, col).Italic;
+        case flexcpFontUnderline: return CellFont(row, col).Underline;
+        case flexcpFontStrikethru: return CellFont(row, col).Strikethru;
+        case flexcpFontWidth: return CellFont(row, col).Width;
+        case flexcpValue: return ValueMatrix(row, col);
+        case flexcpTextDisplay: return DisplayText(row, col);
+        case flexcpData: return style.Data;
+        case flexcpCustomFormat: return !(style == styles_.Get(CellStyleTable::Default));
+        case flexcpLeft: return ColPos(col);
+        case flexcpTop: return RowPos(row);
+        case flexcpWidth: return VisibleColWidth(col);
+        case flexcpHeight: return VisibleRowHeight(row);
+        case flexcpVariantValue: return CellVariant(TextMatrix(row, col));
+        case flexcpRefresh: return Variant();
+    }
+    RaiseFlexError(flexerr::InvalidValue);
+}
+
+void FlexGrid::SetCell(CellPropertySettings setting, int32_t row1, int32_t col1, const Variant& value) {
+    SetCell(setting, row1, col1, row1, col1, value);
+}
+
+void FlexGrid::SetCell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+                       const Variant& value) {
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    const int32_t top = std::min(row1, row2), bottom = std::max(row1, row2);
+    const int32_t left = std::min(col1, col2), right = std::max(col1, col2);
+    switch (setting) {
+        case flexcpText:
+        case flexcpValue:
+        case flexcpVariantValue: {
+            const std::string text = runtime::CStr(value);
+            for (int32_t r = top; r <= bottom; ++r)
+                for (int32_t c = left; c <= right; ++c) SetText(r, c, text);
+            return;
+        }
+        case flexcpTextDisplay:
+        case flexcpCustomFormat:
+        case flexcpLeft:
+        case flexcpTop:
+        case flexcpWidth:
+        case flexcpHeight:
+            runtime::Raise(runtime::err::PropertyReadOnly);
+        case flexcpRefresh:
+            Refresh();
+            return;
+        default:
+            ApplyStyle(setting, top, left, bottom, right, value);
+    }
+}
+
+namespace {
+
+bool IsCleared(const Variant& value) {
+    if (value.IsEmpty()) return true;
+    return value.IsObject() && !value.AsObject();
+}
+
+int32_t ColorOf(const Variant& value) {
+    try {
+        return CheckedColor(runtime::CLng(value));
+    } catch (const runtime::Error&) {
+        RaiseFlexError(flexerr::InvalidValue);
+    }
+}
+
+int32_t NumberOf(const Variant& value) {
+    try {
+        return runtime::CLng(value);
+    } catch (const runtime::Error&) {
+        RaiseFlexError(flexerr::InvalidValue);
+    }
+}
+
+}  // namespace
+
+// Changes one setting of every cell in the range. Cells that share a style share the result: each
+// distinct old style is changed and interned once, so the work per cell is a lookup and a store.
+void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                          const Variant& value) {
+    const bool cleared = IsCleared(value);
+    // Validate the value once, before any cell changes.
+    std::function<void(CellStyle&, const FontValue&)> change;
+    switch (setting) {
+        case flexcpBackColor:
+        case flexcpForeColor:
+        case flexcpFloodColor: {
+            std::optional<int32_t> color;
+            if (!cleared) color = ColorOf(value);
+            change = [setting, color](CellStyle& s, const FontValue&) {
+                (setting == flexcpBackColor ? s.BackColor : setting == flexcpForeColor ? s.ForeColor : s.FloodColor) =
+                    color;
+            };
+            break;
+        }
+        case flexcpTextStyle:
+        case flexcpAlignment:
+        case flexcpPictureAlignment:
+        case flexcpChecked:
+        case flexcpFloodPercent: {
+            const int32_t number = cleared ? (setting == flexcpAlignment ? -1 : 0) : NumberOf(value);
+            if (setting == flexcpAlignment && !cleared) InRange(number, 0, flexAlignGeneral);
+            if (setting == flexcpChecked) InRange(number, 0, flexTSGrayed);
+            if (setting == flexcpPictureAlignment) InRange(number, 0, flexPicAlignTile);
+            if (setting == flexcpFloodPercent) InRange(number, -100, 100);
+            if (setting == flexcpTextStyle) InRange(number, 0, 4);
+            change = [setting, number](CellStyle& s, const FontValue&) {
+                switch (setting) {
+                    case flexcpTextStyle: s.TextStyle = number; break;
+                    case flexcpAlignment: s.Alignment = number; break;
+                    case flexcpPictureAlignment: s.PictureAlignment = number; break;
+                    case flexcpChecked: s.Checked = number; break;
+                    default: s.FloodPercent = number; break;
+                }
+            };
+            break;
+        }
+        case flexcpPicture: {
+            runtime::StdPicturePtr picture;
+            if (!cleared) {
+                picture = std::dynamic_pointer_cast<runtime::StdPicture>(value.IsObject() ? value.AsObject() : nullptr);
+                if (!picture) RaiseFlexError(flexerr::InvalidValue);
+            }
+            change = [picture](CellStyle& s, const FontValue&) { s.Picture = picture; };
+            break;
+        }
+        case flexcpFont: {
+            std::optional<FontValue> font;
+            if (!cleared) {
+                auto stdFont = std::dynamic_pointer_cast<runtime::StdFont>(value.IsObject() ? value.AsObject() : nullptr);
+                if (!stdFont) RaiseFlexError(flexerr::InvalidValue);
+                font = FontValue::From(*stdFont);
+            }
+            change = [font](CellStyle& s, const FontValue&) { s.Font = font; };
+            break;
+        }
+        case flexcpFontName:
+        case flexcpFontSize:
+        case flexcpFontBold:
+        case flexcpFontItalic:
+        case flexcpFontUnderline:
+        case flexcpFontStrikethru:
+        case flexcpFontWidth: {
+            std::string name;
+            double size = 0;
+            bool flag = false;
+            int32_t width = 0;
+            try {
+                if (setting == flexcpFontName) name = runtime::CStr(value);
+                else if (setting == flexcpFontSize) size = runtime::CDbl(value);
+                else if (setting == flexcpFontWidth) width = runtime::CLng(value);
+                else flag = runtime::CBool(value);
+            } catch (const runtime::Error&) {
+                RaiseFlexError(flexerr::InvalidValue);
+            }
+            if (setting == flexcpFontSize && (size <= 0 || size > 2048)) RaiseFlexError(flexerr::InvalidValue);
+            change = [=](CellStyle& s, const FontValue& effective) {
+                FontValue font = s.Font.value_or(effective);
+                switch (setting) {
+                    case flexcpFontName: font.Name = name; break;
+                    case flexcpFontSize: font.Size = std::round(size * 10000.0) / 10000.0; break;
+                    case flexcpFontBold: font.Bold = flag; break;
+                    case flexcpFontItalic: font.Italic = flag; break;
+                    case flexcpFontUnderline: font.Underline = flag; break;
+                    case flexcpFontStrikethru: font.Strikethru = flag; break;
+                    default: font.Width = width; break;
+                }
+                s.Font = font;
+            };
+            break;
+        }
+        case flexcpData:
+            change = [&value](CellStyle& s, const FontValue&) { s.Data = value; };
+            break;
+        default:
+            RaiseFlexError(flexerr::InvalidValue);
+    }
+
+    FontValue gridFont = GridFont();
+    gridFont.Width = look_.FontWidth;
+    std::unordered_map<uint32_t, uint32_t> changed;
+    uint32_t lastOld = CellStyleTable::Default;
+    std::optional<uint32_t> lastNew;
+    const uint32_t defaultNew = [&] {
+        CellStyle s;
+        change(s, gridFont);
+        return styles_.Intern(s);
+    }();
+    for (int32_t r = top; r <= bottom; ++r) {
+        auto& cells = rows_[static_cast<size_t>(r)].Cells;
+        if (defaultNew == CellStyleTable::Default && cells.size() <= static_cast<size_t>(left)) continue;
+        if (cells.size() <= static_cast<size_t>(right)) cells.resize(static_cast<size_t>(right) + 1);
+        for (int32_t c = left; c <= right; ++c) {
+            uint32_t& style = cells[static_cast<size_t>(c)].Style;
+            if (style == CellStyleTable::Default) {
+                style = defaultNew;
+                continue;
+            }
+            if (lastNew && style == lastOld) {
+                style = *lastNew;
+                continue;
+            }
+            lastOld = style;
+            auto found = changed.find(style);
+            if (found == changed.end()) {
+                CellStyle s = styles_.Get(style);
+                change(s, gridFont);
+                found = changed.emplace(style, styles_.Intern(s)).first;
+            }
+            lastNew = found->second;
+            style = found->second;
+        }
+    }
+}
+
+}  // namespace orvex::flexgrid

@@ -1,0 +1,97 @@
+#include "platform/flexgrid/FlexGrid.h"
+
+#include <algorithm>
+
+#include "platform/flexgrid/FlexGridDetail.h"
+
+namespace orvex::flexgrid {
+
+// ---- look ---------------------------------------------------------------------------------------
+
+void FlexGrid::BackColor(int32_t color) { look_.BackColor = CheckedColor(color); }
+void FlexGrid::BackColorAlternate(int32_t color) { look_.BackColorAlternate = CheckedColor(color); }
+void FlexGrid::BackColorBkg(int32_t color) { look_.BackColorBkg = CheckedColor(color); }
+void FlexGrid::BackColorFixed(int32_t color) { look_.BackColorFixed = CheckedColor(color); }
+void FlexGrid::BackColorFrozen(int32_t color) { look_.BackColorFrozen = CheckedColor(color); }
+void FlexGrid::BackColorSel(int32_t color) { look_.BackColorSel = CheckedColor(color); }
+void FlexGrid::ForeColor(int32_t color) { look_.ForeColor = CheckedColor(color); }
+void FlexGrid::ForeColorFixed(int32_t color) { look_.ForeColorFixed = CheckedColor(color); }
+void FlexGrid::ForeColorFrozen(int32_t color) { look_.ForeColorFrozen = CheckedColor(color); }
+void FlexGrid::ForeColorSel(int32_t color) { look_.ForeColorSel = CheckedColor(color); }
+void FlexGrid::GridColor(int32_t color) { look_.GridColor = CheckedColor(color); }
+void FlexGrid::GridColorFixed(int32_t color) { look_.GridColorFixed = CheckedColor(color); }
+void FlexGrid::SheetBorder(int32_t color) { look_.SheetBorder = CheckedColor(color); }
+void FlexGrid::GridLines(int32_t style) { look_.GridLines = Setting<GridStyleSettings>(style, 0, flexGridExcel); }
+void FlexGrid::GridLinesFixed(int32_t style) {
+    look_.GridLinesFixed = Setting<GridStyleSettings>(style, 0, flexGridExcel);
+}
+void FlexGrid::GridLineWidth(int32_t width) { look_.GridLineWidth = static_cast<int16_t>(InRange(width, 0, 10)); }
+void FlexGrid::BorderStyle(int32_t style) { look_.BorderStyle = InRange(style, 0, 1); }
+void FlexGrid::Appearance(int32_t appearance) { look_.Appearance = InRange(appearance, 0, 2); }
+void FlexGrid::FocusRect(int32_t setting) { look_.FocusRect = Setting<FocusRectSettings>(setting, 0, flexFocusInset); }
+void FlexGrid::ScrollBars(int32_t setting) {
+    look_.ScrollBars = Setting<ScrollBarsSettings>(setting, 0, flexScrollBarBoth);
+}
+void FlexGrid::Redraw(int32_t setting) { look_.Redraw = Setting<RedrawSettings>(setting, 0, flexRDBuffered); }
+void FlexGrid::WallPaperAlignment(int32_t alignment) {
+    look_.WallPaperAlignment = Setting<PictureAlignmentSettings>(alignment, 0, flexPicAlignTile);
+}
+void FlexGrid::ExplorerBar(int32_t setting) {
+    if (setting == 4 || setting == 6) RaiseFlexError(flexerr::InvalidValue);
+    look_.ExplorerBar = Setting<ExplorerBarSettings>(setting, 0, flexExMoveRows);
+}
+void FlexGrid::OutlineBar(int32_t setting) {
+    look_.OutlineBar = Setting<OutlineBarSettings>(setting, 0, flexOutlineBarSymbolsLeaf);
+}
+void FlexGrid::OutlineCol(int32_t col) { look_.OutlineCol = InRange(col, 0, std::max(0, Cols() - 1)); }
+void FlexGrid::Editable(int32_t setting) { look_.Editable = Setting<EditableSettings>(setting, 0, flexEDKbdMouse); }
+void FlexGrid::TabBehavior(int32_t setting) {
+    look_.TabBehavior = Setting<TabBehaviorSettings>(setting, 0, flexTabCells);
+}
+void FlexGrid::SelectionMode(int32_t mode) {
+    look_.SelectionMode = Setting<SelModeSettings>(mode, 0, flexSelectionListBox);
+}
+void FlexGrid::AllowUserResizing(int32_t setting) {
+    look_.AllowUserResizing = Setting<AllowUserResizeSettings>(setting, 0, flexResizeBothUniform);
+}
+void FlexGrid::OLEDragMode(int32_t mode) {
+    look_.OLEDragMode = Setting<OleDragModeSettings>(mode, 0, flexOLEDragAutomatic);
+}
+void FlexGrid::OLEDropMode(int32_t mode) {
+    look_.OLEDropMode = Setting<OleDropModeSettings>(mode, 0, flexOLEDropAutomatic);
+}
+void FlexGrid::SubtotalPosition(int32_t position) {
+    look_.SubtotalPosition = Setting<SubtotalPositionSettings>(position, 0, flexSTAbove);
+}
+void FlexGrid::AutoSizeMode(int32_t mode) {
+    look_.AutoSizeMode = Setting<AutoSizeSettings>(mode, 0, flexAutoSizeRowHeight);
+}
+void FlexGrid::MousePointer(int32_t pointer) {
+    const bool known = (pointer >= flexDefault && pointer <= flexSizeAll) ||
+                       (pointer >= flexPointerCopy && pointer <= flexHand) || pointer == flexCustom;
+    if (!known) RaiseFlexError(flexerr::InvalidValue);
+    look_.MousePointer = static_cast<MousePointerSettings>(pointer);
+}
+void FlexGrid::EditMaxLength(int32_t length) { look_.EditMaxLength = InRange(length, 0, 0x7FFFFFFF); }
+void FlexGrid::FontWidth(int32_t width) { look_.FontWidth = InRange(width, 0, 1000); }
+
+void FlexGrid::Font(runtime::StdFontPtr font) {
+    if (!font) RaiseFlexError(flexerr::InvalidValue);
+    font_ = std::move(font);
+}
+
+void FlexGrid::FontName(std::string name) {
+    if (name.empty()) RaiseFlexError(flexerr::InvalidValue);
+    font_->Name(std::move(name));
+}
+
+void FlexGrid::FontSize(double points) {
+    if (!(points > 0 && points <= 2048)) RaiseFlexError(flexerr::InvalidValue);
+    font_->Size(points);
+}
+
+void FlexGrid::Metrics(std::shared_ptr<const TextMetrics> metrics) {
+    metrics_ = metrics ? std::move(metrics) : DefaultMetrics();
+}
+
+}  // namespace orvex::flexgrid

@@ -1,0 +1,150 @@
+#include "platform/flexgrid/FlexGrid.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/flexgrid/FlexGridDetail.h"
+
+namespace orvex::flexgrid {
+
+using runtime::Variant;
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+int32_t FlexGrid::DefaultRowHeight() const {
+    FontValue font = GridFont();
+    font.Width = look_.FontWidth;
+    return std::max(metrics_->LineHeight(font) + 2 * TwipsPerPixel, rowHeightMin_);
+}
+
+int32_t FlexGrid::RowHeight(int32_t row) const {
+    CheckRow(row);
+    const int32_t height = rows_[static_cast<size_t>(row)].Height;
+    return height >= 0 ? height : DefaultRowHeight();
+}
+
+void FlexGrid::RowHeight(int32_t row, int32_t height) {
+    CheckRow(row);
+    InRange(height, -1, 0x7FFFFFFF);
+    if (height > 0 && rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
+    if (height > 0) height = std::max(height, rowHeightMin_);
+    rows_[static_cast<size_t>(row)].Height = height;
+}
+
+void FlexGrid::RowHeightMin(int32_t height) { rowHeightMin_ = InRange(height, 0, 0x7FFFFFFF); }
+
+void FlexGrid::RowHeightMax(int32_t height) { rowHeightMax_ = InRange(height, 0, 0x7FFFFFFF); }
+
+bool FlexGrid::RowHidden(int32_t row) const {
+    CheckRow(row);
+    return rows_[static_cast<size_t>(row)].Hidden;
+}
+
+void FlexGrid::RowHidden(int32_t row, bool hidden) {
+    CheckRow(row);
+    rows_[static_cast<size_t>(row)].Hidden = hidden;
+}
+
+int16_t FlexGrid::RowOutlineLevel(int32_t row) const {
+    CheckRow(row);
+    return rows_[static_cast<size_t>(row)].OutlineLevel;
+}
+
+void FlexGrid::RowOutlineLevel(int32_t row, int32_t level) {
+    CheckRow(row);
+    rows_[static_cast<size_t>(row)].OutlineLevel = static_cast<int16_t>(InRange(level, -32768, 32767));
+}
+
+bool FlexGrid::IsSubtotal(int32_t row) const {
+    CheckRow(row);
+    return rows_[static_cast<size_t>(row)].Subtotal;
+}
+
+void FlexGrid::IsSubtotal(int32_t row, bool subtotal) {
+    CheckRow(row);
+    rows_[static_cast<size_t>(row)].Subtotal = subtotal;
+}
+
+Variant FlexGrid::RowData(int32_t row) const {
+    CheckRow(row);
+    const auto& data = rows_[static_cast<size_t>(row)].Data;
+    return data ? *data : Variant();
+}
+
+void FlexGrid::RowData(int32_t row, Variant data) {
+    CheckRow(row);
+    auto& slot = rows_[static_cast<size_t>(row)].Data;
+    if (data.IsEmpty()) slot.reset();
+    else slot = std::make_unique<Variant>(std::move(data));
+}
+
+// ---- adding and removing rows -------------------------------------------------------------------
+
+void FlexGrid::InsertRows(int32_t at, int32_t count) {
+    std::vector<RowRecord> fresh(static_cast<size_t>(count));
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    const auto shift = [&](int32_t index) { return index >= at ? index + count : index; };
+    row_ = shift(row_);
+    rowSel_ = shift(rowSel_);
+    RemapRows(shift);
+}
+
+void FlexGrid::EraseRows(int32_t from, int32_t count) {
+    rows_.erase(rows_.begin() + from, rows_.begin() + from + count);
+    const auto shift = [&](int32_t index) {
+        return index >= from + count ? index - count : index >= from ? -1 : index;
+    };
+    RemapRows(shift);
+    row_ = row_ >= from + count ? row_ - count : std::min(row_, from);
+    rowSel_ = rowSel_ >= from + count ? rowSel_ - count : std::min(rowSel_, from);
+    ClampCursor();
+}
+
+void FlexGrid::RemapRows(const std::function<int32_t(int32_t)>& newIndex) {
+    if (editWindow_ != 0) {
+        editor_.Row = newIndex(editor_.Row);
+        if (editor_.Row < 0) CloseEditor();
+    }
+    if (!borders_.empty()) {
+        for (auto& border : borders_) border.first.first = newIndex(border.first.first);
+        std::erase_if(borders_, [](const auto& border) { return border.first.first < 0; });
+    }
+    std::erase_if(nodes_, [](const std::weak_ptr<FlexNode>& node) { return node.expired(); });
+    for (const auto& weak : nodes_) {
+        if (auto node = weak.lock(); node && node->row_ >= 0) node->row_ = newIndex(node->row_);
+    }
+}
+
+void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
+    const int32_t at = row.value_or(Rows());
+    if (at < 0 || at > Rows()) RaiseFlexError(flexerr::InvalidIndex);
+    const bool append = at == Rows();
+    if (append) rows_.emplace_back();
+    else InsertRows(at, 1);
+    RowRecord& record = rows_[static_cast<size_t>(at)];
+    if (item.empty() || cols_.empty()) return;
+    const auto pieces = static_cast<size_t>(std::count(item.begin(), item.end(), '\t')) + 1;
+    record.Cells.resize(std::min(pieces, cols_.size()));
+    size_t pos = 0;
+    for (auto& cell : record.Cells) {
+        const size_t end = std::min(item.find('\t', pos), item.size());
+        cell.Text.assign(item.data() + pos, end - pos);
+        pos = end + 1;
+    }
+    if (!sinks_.empty()) {
+        for (size_t c = 0; c < record.Cells.size(); ++c) {
+            if (!record.Cells[c].Text.empty()) {
+                Raise([&](FlexGridEvents& e) { e.CellChanged(at, static_cast<int32_t>(c)); });
+            }
+        }
+    }
+    if (row_ < 0) ClampCursor();
+}
+
+void FlexGrid::RemoveItem(std::optional<int32_t> row) {
+    const int32_t at = row.value_or(Rows() - 1);
+    CheckRow(at);
+    EraseRows(at, 1);
+}
+
+}  // namespace orvex::flexgrid
