@@ -10,6 +10,7 @@
 #include "platform/ado/CollectionLookup.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "platform/suite/ProcedureCatalog.h"
 #include "platform/suite/SQLiteCursor.h"
 #include "platform/suite/SQLiteTypeMap.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int BusyMilliseconds = 5000;
 
-[[noreturn]] void Fail(const std::string& message) { ado::RaiseProvider(message, DatabaseSource); }
+[[noreturn]] void Fail(const std::string& message) { RaiseDatabase(message); }
 
 // Library names as the system writes them: letters, digits and _ # @ $.
 bool IsLibraryName(const std::string& name) {
@@ -37,14 +38,6 @@ bool IsLibraryName(const std::string& name) {
 int Authorize(void*, int action, const char*, const char*, const char*, const char*) {
     return (action == SQLITE_ATTACH || action == SQLITE_DETACH) ? SQLITE_DENY : SQLITE_OK;
 }
-
-ado::ParameterDirectionEnum Direction(const std::string& mode) {
-    if (ado::SameName(mode, "OUT")) return ado::adParamOutput;
-    if (ado::SameName(mode, "INOUT")) return ado::adParamInputOutput;
-    return ado::adParamInput;
-}
-
-std::string Text(const Variant& value) { return value.IsNull() ? std::string() : runtime::CStr(value); }
 
 }  // namespace
 
@@ -123,11 +116,8 @@ std::unique_ptr<ado::Cursor> SQLiteConnection::Open(const std::string& sql,
     const int rest = static_cast<int>(sql.data() + sql.size() - tail);
     const int parsed = sqlite3_prepare_v2(database, tail, rest, &next, nullptr);
     sqlite3_finalize(next);
-    if (parsed != SQLITE_OK || next) Fail("The SQL text holds more than one statement; run one at a time.");
-
-    if (readOnly && !sqlite3_stmt_readonly(prepared)) {
-        Fail("The statement would change the database, and this query only reads.");
-    }
+    if (parsed != SQLITE_OK || next) RaiseMoreThanOneStatement();
+    if (readOnly && !sqlite3_stmt_readonly(prepared)) RaiseReadOnly();
     bind(prepared);
     if (sqlite3_column_count(prepared) == 0) {
         int stepped = SQLITE_ROW;
@@ -162,42 +152,14 @@ std::unique_ptr<ado::Cursor> SQLiteConnection::RunStatement(const std::string& s
                 readOnly);
 }
 
-SQLiteConnection::Procedure SQLiteConnection::FindProcedure(const std::string& name) {
-    const size_t dot = name.find('.');
-    const std::string schema = dot == std::string::npos ? std::string() : name.substr(0, dot);
-    const std::string routine = dot == std::string::npos ? name : name.substr(dot + 1);
-    int32_t affected = 0;
-    std::unique_ptr<ado::Cursor> found =
-        RunStatement("SELECT ROUTINE_SCHEMA, ROUTINE_NAME, ROUTINE_DEFINITION FROM QSYS2.SYSPROCS "
-                     "WHERE (?1 = '' OR UPPER(ROUTINE_SCHEMA) = UPPER(?1)) AND UPPER(ROUTINE_NAME) = UPPER(?2) "
-                     "ORDER BY ROUTINE_SCHEMA",
-                     {Variant(schema), Variant(routine)}, affected, true);
-    if (!found->Fetch()) Fail("The stored procedure " + name + " does not exist.");
-    return Procedure{Text(found->Value(0)), Text(found->Value(1)), Text(found->Value(2))};
-}
-
 void SQLiteConnection::ReadProcedureParameters(const std::string& name, ado::Parameters& parameters) {
-    const Procedure procedure = FindProcedure(name);
-    int32_t affected = 0;
-    std::unique_ptr<ado::Cursor> rows =
-        RunStatement("SELECT PARAMETER_NAME, PARAMETER_MODE, DATA_TYPE FROM QSYS2.SYSPARMS "
-                     "WHERE SPECIFIC_SCHEMA = ? AND SPECIFIC_NAME = ? ORDER BY ORDINAL_POSITION",
-                     {Variant(procedure.Schema), Variant(procedure.Name)}, affected, true);
-    parameters.Clear();
-    while (rows->Fetch()) {
-        const ado::FieldInfo type = SQLiteTypeMap::FromDeclaredType(Text(rows->Value(0)), Text(rows->Value(2)));
-        auto parameter = std::make_shared<ado::Parameter>(type.Name, type.Type, Direction(Text(rows->Value(1))),
-                                                          type.DefinedSize);
-        parameter->Precision(type.Precision);
-        parameter->NumericScale(type.NumericScale);
-        parameters.Append(std::move(parameter));
-    }
+    ProcedureCatalog::Describe(*this, ProcedureCatalog::Find(*this, name), parameters);
 }
 
 std::unique_ptr<ado::Cursor> SQLiteConnection::RunStoredProcedure(const std::string& name,
                                                                   ado::Parameters& parameters,
                                                                   int32_t& recordsAffected) {
-    const Procedure procedure = FindProcedure(name);
+    const ProcedureCatalog::Procedure procedure = ProcedureCatalog::Find(*this, name);
     // "?" markers take the input parameters in order; ":NAME" markers the parameter of that name.
     const auto bind = [&](sqlite3_stmt* statement) {
         std::vector<ado::ParameterPtr> inputs;
@@ -227,14 +189,8 @@ std::unique_ptr<ado::Cursor> SQLiteConnection::RunStoredProcedure(const std::str
 
     // Output parameters take the value of their defining expression.
     int32_t affected = 0;
-    std::unique_ptr<ado::Cursor> outputs =
-        RunStatement("SELECT PARAMETER_NAME, \"DEFAULT\" FROM QSYS2.SYSPARMS WHERE SPECIFIC_SCHEMA = ? AND "
-                     "SPECIFIC_NAME = ? AND UPPER(PARAMETER_MODE) IN ('OUT', 'INOUT') AND \"DEFAULT\" IS NOT NULL "
-                     "ORDER BY ORDINAL_POSITION",
-                     {Variant(procedure.Schema), Variant(procedure.Name)}, affected, true);
-    while (outputs->Fetch()) {
-        const std::string parameterName = Text(outputs->Value(0));
-        std::unique_ptr<ado::Cursor> value = Open("SELECT " + Text(outputs->Value(1)), bind, affected, true);
+    for (const auto& [parameterName, expression] : ProcedureCatalog::OutputExpressions(*this, procedure)) {
+        std::unique_ptr<ado::Cursor> value = Open("SELECT " + expression, bind, affected, true);
         const Variant result = value->Fetch() ? value->Value(0) : Variant::Null();
         for (const ado::ParameterPtr& parameter : parameters) {
             if (ado::SameName(parameter->Name(), parameterName)) parameter->Value(result);

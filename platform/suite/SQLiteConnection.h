@@ -43,17 +43,10 @@ protected:
     void Release() override { database_.reset(); }
 
 private:
-    struct Procedure {
-        std::string Schema;
-        std::string Name;
-        std::string Definition;
-    };
-
     // Prepares one statement, binds it, and runs it: the rows of a statement that returns rows, or
     // nullptr once a statement that returns none has run to its end.
     std::unique_ptr<ado::Cursor> Open(const std::string& sql, const std::function<void(sqlite3_stmt*)>& bind,
                                       int32_t& recordsAffected, bool readOnly);
-    Procedure FindProcedure(const std::string& name);
     // The database's message, with the missing library file named where a library has none.
     std::string Explained(const std::string& message) const;
 

@@ -5,13 +5,11 @@
 
 #include "platform/ado/Cursor.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/DatabaseError.h"
 
 struct sqlite3_stmt;
 
 namespace orvex::suite {
-
-// The source named in the errors of the database services.
-inline constexpr const char* DatabaseSource = "ORVEX Database";
 
 // How the declared column types of the library files become data types with precision and scale, how
 // stored values become Variants, and how Variants are bound to parameter markers.
