@@ -14,6 +14,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Strings.h"
+#include "platform/suite/ExactDecimal.h"
 
 namespace orvex::suite {
 
@@ -109,8 +110,10 @@ Variant ExactDecimal(sqlite3_value* stored, int storage, int scale) {
             return Variant(runtime::Decimal::FromDouble(value));
         }
         default: {
+            // Text (or text kept as a BLOB, which SQLite never turns into a floating-point number) keeps
+            // every digit it was written with.
             const std::string_view text = TextOf(stored);
-            if (auto parsed = runtime::Decimal::Parse(TrimBlanks(text))) return Variant(*parsed);
+            if (auto exact = ReadExactDecimal(text)) return Variant(*exact);
             return Variant(text);
         }
     }
@@ -309,12 +312,7 @@ Variant SQLiteTypeMap::Read(sqlite3_stmt* statement, int column, const FieldInfo
 
 void SQLiteTypeMap::BindAll(sqlite3_stmt* statement, const std::vector<Variant>& values) {
     const int markers = sqlite3_bind_parameter_count(statement);
-    if (static_cast<size_t>(markers) != values.size()) {
-        throw runtime::Error(ado::adErr::ParameterCount,
-                             "The statement has " + std::to_string(markers) + " parameter marker(s) but " +
-                                 std::to_string(values.size()) + " value(s) were given.",
-                             DatabaseSource);
-    }
+    if (static_cast<size_t>(markers) != values.size()) RaiseParameterCount(static_cast<size_t>(markers), values.size());
     for (int i = 0; i < markers; ++i) Bind(statement, i + 1, values[static_cast<size_t>(i)]);
 }
 

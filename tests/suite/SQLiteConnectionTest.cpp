@@ -94,6 +94,38 @@ TEST(SQLiteConnectionTest, ValuesKeepTheirDigitsAndTypes) {
     EXPECT_EQ(*f.Item("D")->Value().Get<std::string>(), "soon") << "text that is no date is given as stored";
 }
 
+TEST(SQLiteConnectionTest, ADecimalKeptAsTextKeepsEveryDigitWhileNumbersStayNumbers) {
+    // SQLite turns decimal text written into a DECIMAL column into a floating-point number (15 digits);
+    // text kept as a BLOB stays text, so a library file keeps every digit of such a value.
+    auto connection = Open();
+    connection->Execute("INSERT INTO QZTDTA.W VALUES (1, 12345678901234.56), (2, CAST('12345678901234.56' AS BLOB)), "
+                        "(3, CAST('123456789012345678901234.5678' AS BLOB)), (4, CAST('-0.0001' AS BLOB)), "
+                        "(5, CAST('1234567890123456789012345678901' AS BLOB)), (6, CAST('n/a' AS BLOB))");
+    struct Case {
+        int32_t Key;
+        std::string Shown;  // empty: error 6
+    };
+    const std::vector<Case> cases = {
+        {1, "12345678901234.6"},  // stored as a floating-point number: 15 digits
+        {2, "12345678901234.56"},
+        {3, "123456789012345678901234.5678"},
+        {4, "-0.0001"},
+        {5, ""},  // 31 digits: more than a Decimal keeps
+        {6, "n/a"},  // no number: given as stored
+    };
+    for (const Case& c : cases) {
+        ado::RecordsetPtr rs = connection->Execute("SELECT V FROM QZTDTA.W WHERE K = " + std::to_string(c.Key));
+        if (c.Shown.empty()) {
+            EXPECT_EQ(ErrorNumber([&] { rs->Fields().Item(0)->Value(); }), runtime::err::Overflow) << c.Key;
+        } else {
+            EXPECT_EQ(runtime::CStr(rs->Fields().Item(0)->Value()), c.Shown) << c.Key;
+        }
+    }
+    // Sums still count the values kept as text.
+    ado::RecordsetPtr sum = connection->Execute("SELECT SUM(V) AS TOTAL FROM QZTDTA.W WHERE K IN (1, 2)");
+    EXPECT_EQ(runtime::CStr(sum->Fields().Item(0)->Value()), "24691357802469.1");
+}
+
 TEST(SQLiteConnectionTest, BoundValuesRoundTripExactly) {
     auto connection = Open();
     Variant affected;
