@@ -2,7 +2,7 @@
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Parameters.h"
-#include "platform/suite/SQLiteConnection.h"
+#include "platform/suite/DefaultDatabase.h"
 
 namespace orvex::suite {
 
@@ -11,7 +11,7 @@ DatabaseQuery::DatabaseQuery() = default;
 DatabaseQuery::DatabaseQuery(ado::ConnectionPtr connection) : connection_(std::move(connection)) {}
 
 ado::Connection& DatabaseQuery::Connection() {
-    if (!connection_) connection_ = SQLiteConnection::OpenDefault();
+    if (!connection_) connection_ = OpenDefaultDatabase();
     return *connection_;
 }
 

@@ -10,8 +10,8 @@
 
 namespace orvex::suite {
 
-// A query of the database services: SQL text run on a connection (by default the database of
-// ORVEX_DATABASE, see SQLiteConnection), its recordset, and the fields of its current row.
+// A query of the database services: SQL text run on a connection (by default the suite's configured
+// database, see OpenDefaultDatabase), its recordset, and the fields of its current row.
 class DatabaseQuery : public runtime::Object {
 public:
     DatabaseQuery();  // on the default database, opened at the first run

@@ -1,0 +1,120 @@
+#include "platform/suite/ODBCCursor.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+
+#include "platform/suite/ODBCDiagnostics.h"
+
+namespace orvex::suite {
+
+namespace {
+
+// A block holds as many rows as fit in this many bytes of buffers, within these bounds.
+constexpr int64_t BlockBytes = 1024 * 1024;
+constexpr int64_t MostRowsPerBlock = 1024;
+
+}  // namespace
+
+ODBCCursor::ODBCCursor(std::shared_ptr<void> connection, void* statement, std::deque<ODBCBoundValue> parameters)
+    : connection_(std::move(connection)), statement_(statement), parameters_(std::move(parameters)) {
+    try {
+        Bind();
+    } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_STMT, statement_);
+        throw;
+    }
+}
+
+ODBCCursor::~ODBCCursor() { SQLFreeHandle(SQL_HANDLE_STMT, statement_); }
+
+void ODBCCursor::Bind() {
+    SQLSMALLINT count = 0;
+    ODBCDiagnostics::Check(SQLNumResultCols(statement_, &count), SQL_HANDLE_STMT, statement_);
+    int64_t rowWidth = 1;
+    for (SQLUSMALLINT i = 1; i <= count; ++i) {
+        SQLCHAR name[512] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        ODBCDiagnostics::Check(SQLDescribeCol(statement_, i, name, sizeof name, &nameLength, &type, &size, &digits,
+                                              &nullable),
+                               SQL_HANDLE_STMT, statement_);
+        columns_.push_back(ODBCTypeMap::Describe(reinterpret_cast<const char*>(name), type, size, digits));
+        fields_.push_back(columns_.back().Info);
+        anyLong_ = anyLong_ || columns_.back().Long;
+        if (!columns_.back().Long) rowWidth += columns_.back().Width;
+    }
+    // A long column is read value by value after each fetch, which needs one row per fetch.
+    const SQLULEN rows = anyLong_ ? 1 : static_cast<SQLULEN>(std::clamp<int64_t>(BlockBytes / rowWidth, 1, MostRowsPerBlock));
+    ODBCDiagnostics::Check(SQLSetStmtAttr(statement_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0),
+                           SQL_HANDLE_STMT, statement_);
+    ODBCDiagnostics::Check(SQLSetStmtAttr(statement_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT,
+                           statement_);
+    longValues_.resize(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        ODBCColumn& column = columns_[i];
+        ODBCTypeMap::Allocate(column, rows);
+        if (column.Long) continue;
+        ODBCDiagnostics::Check(SQLBindCol(statement_, static_cast<SQLUSMALLINT>(i + 1), column.CType,
+                                          column.Buffer.data(), static_cast<SQLLEN>(column.Width),
+                                          reinterpret_cast<SQLLEN*>(column.Length.data())),
+                               SQL_HANDLE_STMT, statement_);
+    }
+}
+
+bool ODBCCursor::Fetch() {
+    if (position_ + 1 < fetched_) {
+        ++position_;
+        return true;
+    }
+    if (end_) return false;
+    const SQLRETURN result = SQLFetch(statement_);
+    if (result == SQL_NO_DATA) {
+        end_ = true;
+        fetched_ = 0;
+        return false;
+    }
+    ODBCDiagnostics::Check(result, SQL_HANDLE_STMT, statement_);
+    position_ = 0;
+    if (fetched_ == 0) {
+        end_ = true;
+        return false;
+    }
+    if (anyLong_) {
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].Long) longValues_[i] = ODBCTypeMap::ReadLong(statement_, static_cast<int>(i + 1), columns_[i]);
+        }
+    }
+    return true;
+}
+
+runtime::Variant ODBCCursor::Value(int index) const {
+    const auto column = static_cast<size_t>(index);
+    return columns_[column].Long ? longValues_[column] : ODBCTypeMap::Read(columns_[column], position_);
+}
+
+void ODBCCursor::Execute() {
+    SQLFreeStmt(statement_, SQL_CLOSE);
+    const SQLRETURN result = SQLExecute(statement_);
+    if (result != SQL_NO_DATA) ODBCDiagnostics::Check(result, SQL_HANDLE_STMT, statement_);
+    fetched_ = 0;
+    position_ = 0;
+    end_ = false;
+}
+
+void ODBCCursor::Rewind() { Execute(); }
+
+bool ODBCCursor::Rerun(const std::vector<runtime::Variant>& values) {
+    SQLFreeStmt(statement_, SQL_CLOSE);
+    SQLFreeStmt(statement_, SQL_RESET_PARAMS);
+    parameters_.clear();
+    ODBCTypeMap::BindAll(statement_, values, parameters_);
+    Execute();
+    return true;
+}
+
+}  // namespace orvex::suite

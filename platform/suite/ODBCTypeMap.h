@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ado/Cursor.h"
+#include "platform/runtime/Variant.h"
+
+namespace orvex::suite {
+
+// One result column of an ODBC statement, bound to a buffer that holds it for a block of rows.
+struct ODBCColumn {
+    ado::FieldInfo Info;
+    int16_t CType = 0;            // the C type the driver writes into the buffer
+    int64_t Width = 0;            // bytes of one row's value in the buffer
+    bool Long = false;            // read value by value (too long for a block), not bound
+    std::vector<char> Buffer;     // Width bytes per row of the block
+    std::vector<int64_t> Length;  // per row: the value's length in bytes, or the null indicator
+};
+
+// A parameter value in the form the driver reads it from, kept alive while the statement may run.
+struct ODBCBoundValue {
+    std::string Data;
+    int64_t Length = 0;
+};
+
+// How ODBC column descriptions become data types with precision and scale, how the values of a block
+// of rows become Variants, and how Variants are bound to parameter markers.
+class ODBCTypeMap {
+public:
+    // The field and the buffer layout of a column the driver describes by SQL type, column size and
+    // decimal digits: CHAR adChar, VARCHAR adVarChar (255 for precision and scale, the size as
+    // DefinedSize), DECIMAL and NUMERIC adNumeric with their precision and scale, INTEGER adInteger,
+    // SMALLINT adSmallInt, BIGINT adBigInt, DOUBLE and FLOAT adDouble, REAL adSingle, DATE, TIME and
+    // TIMESTAMP adDBDate, adDBTime and adDBTimeStamp, BIT adBoolean, binary types adVarBinary; any other
+    // type is read as text (adVarChar).
+    static ODBCColumn Describe(std::string name, int16_t sqlType, uint64_t columnSize, int16_t decimalDigits);
+    // Sizes the column's buffer for rows rows (none for a long column).
+    static void Allocate(ODBCColumn& column, size_t rows);
+    // The value of a row of the block: Null for a null, an exact Decimal for decimal and numeric fields
+    // (error 6 for a value with more digits than a Decimal keeps), a Date for dates and times.
+    static runtime::Variant Read(const ODBCColumn& column, size_t row);
+    // The value of a long column of the current row, read from the driver piece by piece.
+    static runtime::Variant ReadLong(void* statement, int column, const ODBCColumn& field);
+
+    // Binds the values to the statement's markers in order; error when it has not that many markers. The
+    // bound forms go into buffers, which must live as long as the statement may run with them.
+    static void BindAll(void* statement, const std::vector<runtime::Variant>& values,
+                        std::deque<ODBCBoundValue>& buffers);
+};
+
+}  // namespace orvex::suite
