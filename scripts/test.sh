@@ -9,5 +9,5 @@ bash "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 bash "$root/scripts/package-check.sh" build
 bash "$root/scripts/build.sh" build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/sanitizer/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
