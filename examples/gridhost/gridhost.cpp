@@ -5,8 +5,11 @@
 //
 // Without SQL it shows the sample screens: the customer list, the orders as an outline, the
 // customers of a stored procedure with the procedure's own captions, and one customer loaded as rows
-// with the catalog's field texts. With SQL it loads the rows of that text. The database is the folder
-// that ORVEX_DATABASE names, else the bundled sample database.
+// with the catalog's field texts. With SQL it loads the rows of that text. The database is the one
+// configured for the suite: the ODBC data source of ORVEX_ODBC or of the per-user setting
+// "ConnectionString", else the folder that ORVEX_DATABASE names, else the bundled sample database.
+// Field names are written quoted, so they keep their upper case on a database that folds unquoted
+// names to lower case.
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -93,8 +96,9 @@ void NewScreen(DataGrid& grid) { grid.Cols(grid.FixedCols()); }
 void ShowOrders(DataGrid& grid) {
     NewScreen(grid);
     grid.LoadStart();
-    grid.LoadSQL("SELECT LVL, ORDNO, COALESCE(ITEM, '') AS ITEM, PRICE, ORDDTE, SHPUDT, STRTM, ENDTIM "
-                 "FROM QZTDTA.ORDHIST WHERE LVL > 0 ORDER BY ORDNO, LINNO",
+    grid.LoadSQL("SELECT \"LVL\", \"ORDNO\", COALESCE(\"ITEM\", '') AS \"ITEM\", \"PRICE\", \"ORDDTE\", "
+                 "\"SHPUDT\", \"STRTM\", \"ENDTIM\" FROM QZTDTA.ORDHIST WHERE \"LVL\" > 0 "
+                 "ORDER BY \"ORDNO\", \"LINNO\"",
                  Variant::Missing(),
                  ArrayOf({Variant(""), Variant("Level"), Variant("Order"), Variant("Item"), Variant("Amount"),
                           Variant("Ordered"), Variant("Shipped"), Variant("Start"), Variant("End")}),
@@ -113,8 +117,8 @@ void ShowOrders(DataGrid& grid) {
 void ShowSampleScreens(DataGrid& grid) {
     NewScreen(grid);
     grid.LoadStart();
-    grid.LoadSQL("SELECT CUSNO, CUSNAM, CUSCTY, CUSZIP, CRTDTE, LSTUDT, OPNTM, CLSTIM, CRDLMT "
-                 "FROM QZTDTA.CUSTMAST ORDER BY CUSNO");
+    grid.LoadSQL("SELECT \"CUSNO\", \"CUSNAM\", \"CUSCTY\", \"CUSZIP\", \"CRTDTE\", \"LSTUDT\", \"OPNTM\", "
+                 "\"CLSTIM\", \"CRDLMT\" FROM QZTDTA.CUSTMAST ORDER BY \"CUSNO\"");
     grid.LoadFinish(true, false);
     PrintGrid("Customers", grid);
 
@@ -137,8 +141,8 @@ void ShowSampleScreens(DataGrid& grid) {
     grid.TextMatrix(0, 1, "Value");
     grid.LoadFields(orvex::datagrid::dgLoadAsRows);
     grid.LoadStart();
-    grid.LoadSQL("SELECT CUSNO, CUSNAM, CUSZIP, CUSPHN, CRTDTE, CRDLMT, \"\"\"Order Date\"\"\" FROM QZTDTA.CUSTMAST "
-                 "WHERE CUSNO = ?",
+    grid.LoadSQL("SELECT \"CUSNO\", \"CUSNAM\", \"CUSZIP\", \"CUSPHN\", \"CRTDTE\", \"CRDLMT\", "
+                 "\"\"\"Order Date\"\"\" FROM QZTDTA.CUSTMAST WHERE \"CUSNO\" = ?",
                  ArrayOf({Variant(int32_t{1001})}));
     grid.LoadFinish(true, false);
     PrintGrid("Customer 1001 as rows", grid);
