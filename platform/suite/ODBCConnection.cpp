@@ -3,17 +3,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
 
-#include "platform/ado/CollectionLookup.h"
 #include "platform/forms/Settings.h"
 #include "platform/runtime/Conversions.h"
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Strings.h"
 #include "platform/suite/DatabaseError.h"
 #include "platform/suite/ODBCCursor.h"
@@ -176,29 +173,10 @@ std::unique_ptr<ado::Cursor> ODBCConnection::RunStoredProcedure(const std::strin
         std::vector<Variant> values;
         size_t next = 0;
         for (const std::string& marker : markers) {
-            if (marker.empty()) {
-                if (next >= inputs.size()) {
-                    throw runtime::Error(ado::adErr::ParameterCount,
-                                         "The stored procedure " + name + " needs more input parameters.",
-                                         DatabaseSource);
-                }
-                values.push_back(inputs[next++]);
-                continue;
-            }
-            const auto match = std::find_if(parameters.begin(), parameters.end(), [&](const ado::ParameterPtr& p) {
-                return ado::SameName(p->Name(), marker);
-            });
-            if (match == parameters.end()) {
-                RaiseDatabase("The stored procedure " + name + " has no parameter " + marker + ".");
-            }
-            values.push_back((*match)->Value());
+            values.push_back(ProcedureCatalog::MarkerValue(name, marker, parameters, next));
         }
         int32_t affected = 0;
-        std::unique_ptr<ado::Cursor> value = RunStatement(sql, values, affected, true);
-        const Variant result = value->Fetch() ? value->Value(0) : Variant::Null();
-        for (const ado::ParameterPtr& parameter : parameters) {
-            if (ado::SameName(parameter->Name(), parameterName)) parameter->Value(result);
-        }
+        ProcedureCatalog::AssignOutput(parameters, parameterName, *RunStatement(sql, values, affected, true));
     }
 
     std::string call = "{CALL " + procedure.Schema + "." + procedure.Name + "(";

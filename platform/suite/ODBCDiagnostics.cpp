@@ -19,8 +19,10 @@ std::string ODBCDiagnostics::Text(int16_t handleType, void* handle) {
         SQLGetDiagRec(handleType, handle, record, state, &native, reinterpret_cast<SQLCHAR*>(message.data()),
                       static_cast<SQLSMALLINT>(message.size()), &length);
         message.resize(static_cast<size_t>(length));
+        const std::string_view said = runtime::TrimBlanks(message);
+        if (said.empty() && !text.empty()) continue;  // a record that only repeats the state
         if (!text.empty()) text += "; ";
-        text += std::string(runtime::TrimBlanks(message)) + " (SQLSTATE " + reinterpret_cast<const char*>(state) + ")";
+        text += std::string(said) + " (SQLSTATE " + reinterpret_cast<const char*>(state) + ")";
     }
     return text.empty() ? std::string("The ODBC driver reported a failure without a message.") : text;
 }

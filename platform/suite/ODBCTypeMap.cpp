@@ -167,7 +167,11 @@ Variant ODBCTypeMap::Read(const ODBCColumn& column, size_t row) {
             if (length == SQL_NO_TOTAL || length > column.Width) RaiseTooLong(column);
             return Variant(std::string(data, static_cast<size_t>(length)));
         default:
-            if (length == SQL_NO_TOTAL || length >= column.Width) RaiseTooLong(column);
+            if (length == SQL_NO_TOTAL || length >= column.Width) {
+                // A decimal longer than its buffer has more digits than a Decimal keeps.
+                if (column.Info.Type == ado::adNumeric) runtime::Raise(runtime::err::Overflow);
+                RaiseTooLong(column);
+            }
             return TextValue(column, std::string_view(data, static_cast<size_t>(length)));
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/suite/ProcedureCatalog.h"
 
 #include "platform/ado/CollectionLookup.h"
+#include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
 #include "platform/suite/DatabaseError.h"
 #include "platform/suite/SQLiteTypeMap.h"
 
@@ -70,6 +72,32 @@ std::vector<std::pair<std::string, std::string>> ProcedureCatalog::OutputExpress
     std::vector<std::pair<std::string, std::string>> expressions;
     while (rows->Fetch()) expressions.emplace_back(Text(rows->Value(0)), Text(rows->Value(1)));
     return expressions;
+}
+
+void ProcedureCatalog::AssignOutput(ado::Parameters& parameters, const std::string& name, ado::Cursor& value) {
+    const Variant result = value.Fetch() ? value.Value(0) : Variant::Null();
+    for (const ado::ParameterPtr& parameter : parameters) {
+        if (ado::SameName(parameter->Name(), name)) parameter->Value(result);
+    }
+}
+
+runtime::Variant ProcedureCatalog::MarkerValue(const std::string& procedure, const std::string& marker,
+                                               const ado::Parameters& parameters, size_t& nextInput) {
+    if (marker.empty()) {
+        size_t input = 0;
+        for (const ado::ParameterPtr& parameter : parameters) {
+            if (parameter->IsInput() && input++ == nextInput) {
+                ++nextInput;
+                return parameter->Value();
+            }
+        }
+        throw runtime::Error(ado::adErr::ParameterCount,
+                             "The stored procedure " + procedure + " needs more input parameters.", DatabaseSource);
+    }
+    for (const ado::ParameterPtr& parameter : parameters) {
+        if (ado::SameName(parameter->Name(), marker)) return parameter->Value();
+    }
+    RaiseDatabase("The stored procedure " + procedure + " has no parameter " + marker + ".");
 }
 
 }  // namespace orvex::suite

@@ -29,6 +29,14 @@ public:
     // (parameter name, expression).
     static std::vector<std::pair<std::string, std::string>> OutputExpressions(ado::Connection& connection,
                                                                             const Procedure& procedure);
+    // Gives the output parameter of that name the first value of the rows of its expression (Null
+    // without a row).
+    static void AssignOutput(ado::Parameters& parameters, const std::string& name, ado::Cursor& value);
+    // The value of a parameter marker of the procedure's statements: an empty name ("?") takes the next
+    // input parameter in order (nextInput counts them), a name the parameter of that name. Error when
+    // the inputs run out or no parameter has the name.
+    static runtime::Variant MarkerValue(const std::string& procedure, const std::string& marker,
+                                        const ado::Parameters& parameters, size_t& nextInput);
 };
 
 }  // namespace orvex::suite

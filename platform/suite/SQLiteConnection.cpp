@@ -162,39 +162,18 @@ std::unique_ptr<ado::Cursor> SQLiteConnection::RunStoredProcedure(const std::str
     const ProcedureCatalog::Procedure procedure = ProcedureCatalog::Find(*this, name);
     // "?" markers take the input parameters in order; ":NAME" markers the parameter of that name.
     const auto bind = [&](sqlite3_stmt* statement) {
-        std::vector<ado::ParameterPtr> inputs;
-        for (const ado::ParameterPtr& parameter : parameters) {
-            if (parameter->IsInput()) inputs.push_back(parameter);
-        }
         size_t next = 0;
         for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
             const char* marker = sqlite3_bind_parameter_name(statement, i);
-            if (!marker || marker[0] == '?') {
-                if (next >= inputs.size()) {
-                    throw runtime::Error(ado::adErr::ParameterCount,
-                                         "The stored procedure " + name + " needs more input parameters.",
-                                         DatabaseSource);
-                }
-                SQLiteTypeMap::Bind(statement, i, inputs[next++]->Value());
-                continue;
-            }
-            const std::string wanted = marker + 1;
-            const auto match = std::find_if(parameters.begin(), parameters.end(), [&](const ado::ParameterPtr& p) {
-                return ado::SameName(p->Name(), wanted);
-            });
-            if (match == parameters.end()) Fail("The stored procedure " + name + " has no parameter " + wanted + ".");
-            SQLiteTypeMap::Bind(statement, i, (*match)->Value());
+            const std::string wanted = (!marker || marker[0] == '?') ? std::string() : std::string(marker + 1);
+            SQLiteTypeMap::Bind(statement, i, ProcedureCatalog::MarkerValue(name, wanted, parameters, next));
         }
     };
 
     // Output parameters take the value of their defining expression.
     int32_t affected = 0;
     for (const auto& [parameterName, expression] : ProcedureCatalog::OutputExpressions(*this, procedure)) {
-        std::unique_ptr<ado::Cursor> value = Open("SELECT " + expression, bind, affected, true);
-        const Variant result = value->Fetch() ? value->Value(0) : Variant::Null();
-        for (const ado::ParameterPtr& parameter : parameters) {
-            if (ado::SameName(parameter->Name(), parameterName)) parameter->Value(result);
-        }
+        ProcedureCatalog::AssignOutput(parameters, parameterName, *Open("SELECT " + expression, bind, affected, true));
     }
     return Open(procedure.Definition, bind, recordsAffected, false);
 }

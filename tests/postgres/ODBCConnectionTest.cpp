@@ -118,7 +118,9 @@ TEST_F(ODBCConnectionTest, DecimalsKeepEveryDigitAndOneBeyondADecimalFailsWithOv
         CREATE TABLE AMOUNTS ("ID" INTEGER, "AMT" NUMERIC);
         INSERT INTO AMOUNTS VALUES (1, 123456789012345678.9012345678), (2, -0.0000000001),
                                    (3, 7922816251426433759354.3950335), (4, 12345678901234567890123456789.0),
-                                   (5, 123456789012345678901234567890), (6, 0.1234567890))");
+                                   (5, 123456789012345678901234567890), (6, 0.1234567890),
+                                   (7, 1234567890123456789012345678901234567890123456789.5),
+                                   (8, 0.12345678901234567890123456789))");
     struct Case {
         int32_t Id;
         std::string Digits;  // empty: error 6
@@ -130,6 +132,8 @@ TEST_F(ODBCConnectionTest, DecimalsKeepEveryDigitAndOneBeyondADecimalFailsWithOv
         {4, "12345678901234567890123456789"},
         {5, ""},  // 30 digits
         {6, "0.123456789"},
+        {7, ""},  // longer than the column's buffer
+        {8, ""},  // 29 places after the point: rounding would change it
     };
     for (const Case& c : cases) {
         int32_t affected = 0;

@@ -66,6 +66,8 @@ pid_t Start(const std::vector<std::string>& arguments, const Account& account, c
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         setsid();
+        // The server's account may not enter the folder this program was started in.
+        if (chdir(log.parent_path().c_str()) != 0) _exit(125);
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int in = open("/dev/null", O_RDONLY);
         dup2(in, 0);
@@ -162,9 +164,10 @@ int StopServer(const fs::path& state) {
     in >> server;
     fs::remove(state);
     if (status != "running") return 0;
-    // A fast shutdown: sessions still open are ended.
+    // A fast shutdown: sessions still open are ended, and the server removes its postmaster.pid last.
+    const fs::path pidFile = fs::path(folder) / "data" / "postmaster.pid";
     if (server > 0 && kill(server, SIGINT) == 0) {
-        orvex::testing::WaitUntil([&] { return kill(server, 0) != 0; }, {fs::path(folder)}, {server});
+        orvex::testing::WaitUntil([&] { return !fs::exists(pidFile); }, {pidFile.parent_path()}, {server});
     }
     std::error_code error;
     fs::remove_all(folder, error);
