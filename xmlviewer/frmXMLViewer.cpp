@@ -22,8 +22,11 @@
 #include "xmlviewer/modFormFunctions.h"
 #include "xmlviewer/modScreenPos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvex::xmlviewer {
 namespace {
@@ -249,6 +252,24 @@ void frmXMLViewer::LoadGridFromDocument() {
 }
 
 void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
+    // The elements wait on a list of their own rather than on the call stack, so that a document nested
+    // as deep as the parser allows is shown without running out of stack; the rows come in document order.
+    std::vector<std::pair<std::shared_ptr<xml::DOMNode>, int16_t>> pending{{Element, Level}};
+    while (!pending.empty()) {
+        auto [element, level] = std::move(pending.back());
+        pending.pop_back();
+        LoadGridRows(element, level);
+        if (!element->hasChildNodes()) continue;
+        const std::shared_ptr<xml::DOMNodeList> children = element->childNodes();
+        const size_t next = pending.size();
+        for (const std::shared_ptr<xml::DOMNode>& child : *children) {
+            if (child->nodeType() == xml::NODE_ELEMENT) pending.emplace_back(child, static_cast<int16_t>(level + 1));
+        }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(next), pending.end());
+    }
+}
+
+void frmXMLViewer::LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
     FlexGrid& grid = Grid();
     const int32_t done = prg.Value() + 1;
     prg.Value(done);
@@ -275,12 +296,6 @@ void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, in
             if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
             grid.RowData(row, runtime::Variant(attribute));
             grid.SetCell(flexgrid::flexcpForeColor, row, 0, row, AllowEdit ? 0 : grid.Cols() - 1, protectedColor);
-        }
-    }
-    if (Element->hasChildNodes()) {
-        const std::shared_ptr<xml::DOMNodeList> children = Element->childNodes();
-        for (const std::shared_ptr<xml::DOMNode>& child : *children) {
-            if (child->nodeType() == xml::NODE_ELEMENT) LoadGridNode(child, childLevel);
         }
     }
 }

@@ -72,6 +72,8 @@ public:
     bool LoadDocumentText(const std::string& Text);
     void LoadGridFromDocument();
     void LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
+    // The rows of one element: its name, then one per attribute.
+    void LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
     // The start time of day plus the time the whole build takes at the pace so far.
     static double EstimateFinishTime(double Start, int32_t Total, int32_t Done);
     // The text indented by elements, without XML declaration; unchanged when it does not parse.

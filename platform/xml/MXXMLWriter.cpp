@@ -99,6 +99,14 @@ void MXXMLWriter::characters(std::string_view text) {
     AppendEscaped(output_, text, false);
 }
 
+void MXXMLWriter::skippedEntity(std::string_view name) {
+    CloseStartTag();
+    if (!open_.empty()) open_.back().HasText = true;
+    output_ += pendingSpace_;
+    pendingSpace_.clear();
+    ((output_ += '&') += name) += ';';
+}
+
 void MXXMLWriter::processingInstruction(std::string_view target, std::string_view data) {
     CloseStartTag();
     pendingSpace_.clear();

@@ -31,6 +31,8 @@ public:
     void characters(std::string_view text) override;
     void ignorableWhitespace(std::string_view text) override { characters(text); }
     void processingInstruction(std::string_view target, std::string_view data) override;
+    // A reference to an entity that was not expanded (an external one) is written as the reference.
+    void skippedEntity(std::string_view name) override;
 
 private:
     struct Open {

@@ -1,8 +1,10 @@
 #include "platform/xml/SAXXMLReader.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -16,6 +18,10 @@ namespace {
 // What the callbacks need; it sits in the parser context's _private.
 struct ParseState {
     SAXContentHandler* Handler = nullptr;
+    // Text and attribute values delivered so far, and how much the document may deliver: entities
+    // expand to at most ten times the document's own size, or 10 MB when that is more, as in a DOM load.
+    size_t Delivered = 0;
+    size_t Allowed = 0;
     std::exception_ptr Failure;
     SAXAttributes Attributes;
     std::string ElementQName;
@@ -46,7 +52,15 @@ void Deliver(void* ctx, Call call) {
     }
 }
 
+// Counts text delivered to the handler against the bound on expansion.
+void Count(ParseState& s, size_t length) {
+    s.Delivered += length;
+    if (s.Delivered > s.Allowed) RaiseXmlError("The document's entities expand beyond the size allowed.");
+}
+
 void StartDocument(void* ctx) {
+    // The parser's private document holds the entities the document declares.
+    xmlSAX2StartDocument(ctx);
     Deliver(ctx, [](ParseState& s) { s.Handler->startDocument(); });
 }
 
@@ -66,6 +80,7 @@ void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, co
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar** a = attributes + 5 * i;
             std::string_view qName = QName(a[1], a[0], s.AttributeQNames[static_cast<size_t>(i)]);
+            Count(s, static_cast<size_t>(a[4] - a[3]));
             s.Attributes.Add({View(a[2]), View(a[0]), qName,
                               std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]))});
         }
@@ -81,6 +96,7 @@ void EndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, cons
 
 void Characters(void* ctx, const xmlChar* text, int length) {
     Deliver(ctx, [&](ParseState& s) {
+        Count(s, static_cast<size_t>(length));
         s.Handler->characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
     });
 }
@@ -89,7 +105,10 @@ void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data
     Deliver(ctx, [&](ParseState& s) { s.Handler->processingInstruction(View(target), View(data)); });
 }
 
-xmlEntityPtr PredefinedEntity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+// A reference to an external entity, which is never loaded.
+void Reference(void* ctx, const xmlChar* name) {
+    Deliver(ctx, [&](ParseState& s) { s.Handler->skippedEntity(View(name)); });
+}
 
 struct ContextDeleter {
     void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
@@ -101,7 +120,9 @@ void SAXXMLReader::parse(const std::string& text) {
     SAXContentHandler none;
     ParseState state;
     state.Handler = handler_ ? handler_.get() : &none;
+    state.Allowed = std::max<size_t>(XML_MAX_TEXT_LENGTH, 10 * text.size());
     if (text.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
+    if (std::string refusal = SafeParser::AttributeLimitError(text); !refusal.empty()) RaiseXmlError(refusal);
 
     SafeParser::Initialise();
     std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt(
@@ -118,13 +139,13 @@ void SAXXMLReader::parse(const std::string& text) {
     sax.ignorableWhitespace = Characters;
     sax.cdataBlock = Characters;
     sax.processingInstruction = ProcessingInstruction;
-    sax.getEntity = PredefinedEntity;
+    sax.reference = Reference;
     SafeParser::Secure(&sax);
     std::memcpy(ctxt->sax, &sax, sizeof sax);
     ctxt->_private = &state;
-    // Only the predefined entities exist (declarations are refused), so replacing references is safe and
-    // gives attribute values and text as the document means them.
-    xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC);
+    // References are replaced as the DOM load replaces them, so attribute values and text arrive as the
+    // document means them.
+    xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | XML_PARSE_IGNORE_ENC);
     xmlParseDocument(ctxt.get());
     // The parser keeps a private tree for declarations it met, even in SAX mode.
     if (ctxt->myDoc != nullptr) {

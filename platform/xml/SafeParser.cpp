@@ -5,14 +5,20 @@
 #include <unistd.h>
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
+#include <libxml/globals.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <new>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/xml/AttributeLimit.h"
 #include "platform/xml/XmlDocumentData.h"
 
 namespace orvex::xml::SafeParser {
@@ -21,15 +27,18 @@ namespace {
 // No entity, DTD or schema is ever fetched from outside, whatever a document names.
 xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
-void StopParse(void* ctx) {
+// The parser decides whether to replace a reference by the entity's text right after looking the entity
+// up: an entity declared with its text in the document is replaced (within the parser's bound on the
+// total expansion), an external one is never loaded and stays a reference.
+xmlEntityPtr LookUpEntity(void* ctx, const xmlChar* name) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    ctxt->wellFormed = 0;
-    xmlStopParser(ctxt);
-}
-
-void RefuseEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { StopParse(ctx); }
-void RefuseUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-    StopParse(ctx);
+    // Not replacing while looking up keeps the look-up itself from trying to load an external entity.
+    ctxt->replaceEntities = 0;
+    xmlEntityPtr entity = xmlSAX2GetEntity(ctx, name);
+    const bool external = entity != nullptr && entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY;
+    ctxt->replaceEntities = external ? 0 : 1;
+    ctxt->options = external ? ctxt->options & ~XML_PARSE_NOENT : ctxt->options | XML_PARSE_NOENT;
+    return entity;
 }
 
 bool IsWhitespace(const xmlChar* text) {
@@ -91,6 +100,30 @@ Context NewContext() {
     return ctxt;
 }
 
+// Reads a regular file whole; a folder, a pipe or a device is refused before any read.
+bool ReadRegularFile(const std::string& path, std::string& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT32_MAX;
+    if (read) {
+        try {
+            bytes.resize(static_cast<size_t>(info.st_size));
+            size_t done = 0;
+            while (read && done < bytes.size()) {
+                ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                read = n > 0;
+                if (read) done += static_cast<size_t>(n);
+            }
+        } catch (const std::bad_alloc&) {
+            read = false;
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
 std::shared_ptr<XmlDocumentData> Finish(xmlDocPtr doc) {
     if (doc == nullptr) return nullptr;
     auto data = std::make_shared<XmlDocumentData>(doc);
@@ -107,20 +140,33 @@ void Initialise() {
     std::call_once(once, [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(RefuseExternal);
+        // The parser refuses an element only when more than xmlParserMaxDepth are already open.
+        xmlParserMaxDepth = MaxDepth - 1;
     });
 }
 
-int Options() { return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT; }
+int Options() {
+    return XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+}
 
 void Secure(_xmlSAXHandler* sax) {
-    sax->entityDecl = RefuseEntityDecl;
-    sax->unparsedEntityDecl = RefuseUnparsedEntityDecl;
+    sax->internalSubset = xmlSAX2InternalSubset;
+    sax->entityDecl = xmlSAX2EntityDecl;
+    sax->unparsedEntityDecl = xmlSAX2UnparsedEntityDecl;
+    sax->getEntity = LookUpEntity;
+    sax->getParameterEntity = xmlSAX2GetParameterEntity;
     sax->externalSubset = nullptr;
     sax->resolveEntity = nullptr;
 }
 
+std::string AttributeLimitError(std::string_view bytes) {
+    size_t line = AttributeLimit::FirstCrowdedLine(bytes);
+    if (line == 0) return {};
+    return "line " + std::to_string(line) + ": an element carries more than " +
+           std::to_string(AttributeLimit::MaxAttributes) + " attributes.";
+}
+
 std::string ErrorText(_xmlParserCtxt* ctxt) {
-    if (ctxt->errNo == XML_ERR_USER_STOP) return "The document declares entities, which are not accepted.";
     const xmlError* error = xmlCtxtGetLastError(ctxt);
     if (error == nullptr || error->code == XML_ERR_OK) return "The document is not well-formed.";
     std::string text = error->message != nullptr ? error->message : "The document is not well-formed.";
@@ -129,27 +175,20 @@ std::string ErrorText(_xmlParserCtxt* ctxt) {
 }
 
 std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes) || !AttributeLimitError(bytes).empty()) return nullptr;
     Context ctxt = NewContext();
     if (!ctxt) return nullptr;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    // Only a regular file is a document: a folder, a pipe or a device is refused before any read.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    xmlDocPtr doc = xmlCtxtReadFd(ctxt.get(), fd, path.c_str(), nullptr, Options());
-    ::close(fd);
-    return Finish(doc);
+    return Finish(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
+                                    Options()));
 }
 
 std::shared_ptr<XmlDocumentData> ParseText(const std::string& text) {
+    if (text.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(text).empty()) return nullptr;
     Context ctxt = NewContext();
-    if (!ctxt || text.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                      Options() | XML_PARSE_IGNORE_ENC);
-    return Finish(doc);
+    if (!ctxt) return nullptr;
+    return Finish(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                    Options() | XML_PARSE_IGNORE_ENC));
 }
 
 }  // namespace orvex::xml::SafeParser

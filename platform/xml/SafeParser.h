@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct _xmlParserCtxt;
 struct _xmlSAXHandler;
@@ -9,12 +10,18 @@ namespace orvex::xml {
 
 class XmlDocumentData;
 
-// Parsing that outside text cannot turn against the machine: no network, no DTD or external entity
-// loading, no entity declarations at all (only the predefined entities and character references are
-// expanded, so neither an entity bomb nor an external entity can be written), and libxml2's size limits
-// kept. Documents come back with whitespace-only text between elements dropped, unless an element
-// asks for xml:space="preserve".
+// Parsing that outside text cannot turn against the machine: nothing is fetched (no network, no external
+// document type, entity or parameter entity is ever loaded: a reference to an external entity stays a
+// reference); entities declared with their text in the document are expanded, within libxml2's bound on
+// the total expansion (an entity bomb or a quadratic blowup is refused); libxml2's size limits are kept;
+// elements nest at most MaxDepth deep and carry at most 32,767 attributes. Documents come back with
+// whitespace-only text between elements dropped, unless an element asks for xml:space="preserve".
 namespace SafeParser {
+
+// The deepest nesting of elements a document may have. The parser library keeps this bound for the
+// whole process (its xmlParserMaxDepth, set by Initialise), so a host that parses XML itself in the same
+// process gets it too.
+inline constexpr unsigned MaxDepth = 2048;
 
 // The parsed file, or nullptr when it cannot be read or does not parse.
 std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path);
@@ -25,8 +32,13 @@ std::shared_ptr<XmlDocumentData> ParseText(const std::string& text);
 void Initialise();
 // The parser options every parse uses.
 int Options();
-// Makes a parser's SAX handler refuse entity declarations and never ask for outside subsets.
+// Makes a parser's SAX handler record the document's entity declarations, expand the entities declared
+// with their text and never ask for outside subsets.
 void Secure(_xmlSAXHandler* sax);
+// The refusal of a start tag with more than 32,767 attributes ("line N: ..."), or the empty text when every
+// tag is within the bound. It reads the bytes before the parser does: the parser's own check of an
+// overfull tag takes time quadratic in its attributes.
+std::string AttributeLimitError(std::string_view bytes);
 // The parser's last error as "line N: message", or a generic text.
 std::string ErrorText(_xmlParserCtxt* ctxt);
 

@@ -3,9 +3,14 @@
 #include <fstream>
 
 #include "platform/runtime/Error.h"
+#include "platform/xml/AttributeLimit.h"
 #include "platform/xml/DOMDocument.h"
+#include "platform/xml/DOMElement.h"
+#include "platform/xml/DOMNamedNodeMap.h"
+#include "platform/xml/DOMNodeList.h"
 #include "platform/xml/MXXMLWriter.h"
 #include "platform/xml/SAXXMLReader.h"
+#include "platform/xml/SafeParser.h"
 #include "platform/xml/XmlErrors.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -31,11 +36,47 @@ std::string EntityBomb() {
     return text + "]><r>&e11;</r>";
 }
 
+// The entity's text is referenced over and over: small in the file, huge once expanded.
+std::string QuadraticBlowup() {
+    std::string text = "<!DOCTYPE r [<!ENTITY e \"" + std::string(50000, 'x') + "\">]><r>";
+    for (int i = 0; i < 50000; ++i) text += "&e;";
+    return text + "</r>";
+}
+
 std::string Nested(int depth) {
     std::string text;
     for (int i = 0; i < depth; ++i) text += "<a>";
     for (int i = 0; i < depth; ++i) text += "</a>";
     return text;
+}
+
+// One element with the given number of attributes.
+std::string Crowded(size_t attributes) {
+    std::string text = "<r";
+    for (size_t i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "=''";
+    return text + "/>";
+}
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string text = "\xFF\xFE";
+    for (char c : ascii) (text += c) += '\0';
+    return text;
+}
+
+std::string WriteScratch(const std::string& text) {
+    auto path = (TestEnvironment::Scratch() / "input.xml").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return path;
+}
+
+// The text the SAX path writes back; raises what the reader raises.
+std::string Written(const std::string& text) {
+    auto writer = std::make_shared<MXXMLWriter>();
+    writer->omitXMLDeclaration(true);
+    SAXXMLReader reader;
+    reader.contentHandler(writer);
+    reader.parse(text);
+    return writer->output();
 }
 
 // Every hostile text fails in all three ways in: the DOM from text, the DOM from a file and the SAX reader.
@@ -46,26 +87,33 @@ TEST(HostileInput, IsRefusedByEveryParser) {
         std::string text;
     };
     const Case cases[] = {
-        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>&x;</r>"},
-        {"network entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><r>&x;</r>"},
-        {"parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + secret + "\"> %p;]><r/>"},
-        {"internal entity", "<!DOCTYPE r [<!ENTITY x \"text\">]><r>&x;</r>"},
+        {"external entity in an attribute", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r a=\"&x;\"/>"},
         {"entity bomb", EntityBomb()},
+        {"quadratic blowup", QuadraticBlowup()},
+        {"entity loop", "<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><r>&a;</r>"},
         {"undeclared entity", "<r>&x;</r>"},
         {"huge attribute", "<r a=\"" + std::string(11 * 1024 * 1024, 'a') + "\"/>"},
         {"huge name", "<" + std::string(60000, 'n') + "/>"},
         {"invalid UTF-8", "<r>\xC3\x28 \xFF\xFE</r>"},
         {"invalid UTF-8 in attribute", "<r a=\"\xED\xA0\x80\"/>"},
-        {"deep nesting", Nested(5000)},
+        {"deep nesting", Nested(SafeParser::MaxDepth + 1)},
+        {"one attribute too many", Crowded(AttributeLimit::MaxAttributes + 1)},
+        {"200,000 attributes", Crowded(200000)},
+        {"200,000 attributes in UTF-16", Utf16Le("<?xml version='1.0' encoding='UTF-16'?>" + Crowded(200000))},
+        {"200,000 attributes in an entity", "<!DOCTYPE r [<!ENTITY e \"" + Crowded(200000) + "\">]><r>&e;</r>"},
+        {"attributes in an entity by character references",
+         "<!DOCTYPE r [<!ENTITY e \"<x" + [] {
+             std::string attributes;
+             for (size_t i = 0; i <= AttributeLimit::MaxAttributes; ++i) attributes += " a" + std::to_string(i) + "&#61;''";
+             return attributes;
+         }() + "/>\">]><r>&e;</r>"},
     };
     for (const auto& c : cases) {
         const std::string& text = c.text;
         DOMDocument fromText;
         EXPECT_FALSE(fromText.loadXML(text)) << c.name;
-        auto path = (TestEnvironment::Scratch() / "hostile.xml").string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         DOMDocument fromFile;
-        EXPECT_FALSE(fromFile.load(path)) << c.name;
+        EXPECT_FALSE(fromFile.load(WriteScratch(text))) << c.name;
         SAXXMLReader reader;
         reader.contentHandler(std::make_shared<MXXMLWriter>());
         try {
@@ -77,21 +125,86 @@ TEST(HostileInput, IsRefusedByEveryParser) {
     }
 }
 
-TEST(HostileInput, NeverReadsAnExternalDocumentType) {
+// Nothing outside the document is ever read: external entities, parameter entities and document types
+// load as the document without them, a reference to an external entity staying a reference.
+TEST(HostileInput, NothingOutsideTheDocumentIsRead) {
     auto dtd = TestEnvironment::Scratch() / "outside.dtd";
     std::ofstream(dtd) << "<!ENTITY x \"SECRET\"><!ATTLIST r leak CDATA \"SECRET\">";
-    const std::string text = "<!DOCTYPE r SYSTEM \"" + dtd.string() + "\"><r>&x;</r>";
-    DOMDocument doc;
-    doc.loadXML(text);
-    EXPECT_EQ(doc.xml().find("SECRET"), std::string::npos);
-    auto writer = std::make_shared<MXXMLWriter>();
-    SAXXMLReader reader;
-    reader.contentHandler(writer);
-    try {
-        reader.parse(text);
-    } catch (const runtime::Error&) {
+    const std::string secret = Secret();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written;  // by the SAX path, and the DOM's root element as text
+    };
+    const Case cases[] = {
+        {"external document type", "<!DOCTYPE r SYSTEM \"" + dtd.string() + "\"><r>&x;</r>", "<r>&x;</r>"},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>a&x;b</r>", "<r>a&x;b</r>"},
+        {"network entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><r>&x;</r>", "<r>&x;</r>"},
+        {"external parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + dtd.string() + "\"> %p;]><r/>",
+         "<r/>"},
+        {"public document type",
+         "<!DOCTYPE r PUBLIC \"-//X//DTD X//EN\" \"http://127.0.0.1:9/x.dtd\"><r leak=\"no\"/>", "<r leak=\"no\"/>"},
+    };
+    for (const auto& c : cases) {
+        for (bool fromFile : {false, true}) {
+            DOMDocument doc;
+            ASSERT_TRUE(fromFile ? doc.load(WriteScratch(c.text)) : doc.loadXML(c.text)) << c.name;
+            EXPECT_EQ(doc.xml().find("SECRET"), std::string::npos) << c.name;
+            EXPECT_EQ(doc.documentElement()->xml(), c.written) << c.name;
+        }
+        EXPECT_EQ(Written(c.text), c.written) << c.name;
     }
-    EXPECT_EQ(writer->output().find("SECRET"), std::string::npos);
+}
+
+// Entities declared with their text in the document expand, the same way in the DOM and on the SAX path.
+TEST(HostileInput, EntitiesDeclaredInTheDocumentExpand) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE r [<!ENTITY e \"x\">]><r a=\"&e;\">&e;</r>", "<r a=\"x\">x</r>"},
+        {"<!DOCTYPE r [<!ENTITY e \"<b c='&f;'>&f;</b>\"><!ENTITY f \"y&amp;\">]><r>&e;&e;</r>",
+         "<r><b c=\"y&amp;\">y&amp;</b><b c=\"y&amp;\">y&amp;</b></r>"},
+        {"<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e 'from a parameter entity'>\"> %p;]><r>&e;</r>",
+         "<r>from a parameter entity</r>"},
+        {"<!DOCTYPE r [<!ENTITY e \"x\"><!ENTITY n SYSTEM \"n.gif\" NDATA gif><!NOTATION gif SYSTEM \"gif\">]><r>&e;</r>",
+         "<r>x</r>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Written(c.text), c.written) << c.text;
+        for (bool fromFile : {false, true}) {
+            DOMDocument doc;
+            ASSERT_TRUE(fromFile ? doc.load(WriteScratch(c.text)) : doc.loadXML(c.text)) << c.text;
+            EXPECT_EQ(doc.documentElement()->xml(), c.written) << c.text;
+        }
+    }
+}
+
+// Elements nest as deep as the bound in every parser, and the bound itself holds (see the refused cases).
+TEST(HostileInput, DeepDocumentsLoadUpToTheBound) {
+    const std::string text = Nested(SafeParser::MaxDepth);
+    DOMDocument fromText;
+    EXPECT_TRUE(fromText.loadXML(text));
+    DOMDocument fromFile;
+    EXPECT_TRUE(fromFile.load(WriteScratch(text)));
+    EXPECT_EQ(fromFile.selectNodes("//a")->length(), static_cast<int32_t>(SafeParser::MaxDepth));
+    std::string innermost = text;
+    innermost.replace(text.find("</a>") - 3, 7, "<a/>");
+    EXPECT_EQ(Written(text), innermost);
+}
+
+// A start tag of as many attributes as allowed loads.
+TEST(HostileInput, AnElementMayCarryTheMostAttributesAllowed) {
+    DOMDocument doc;
+    ASSERT_TRUE(doc.loadXML(Crowded(AttributeLimit::MaxAttributes)));
+    EXPECT_EQ(doc.documentElement()->attributes()->length(), static_cast<int32_t>(AttributeLimit::MaxAttributes));
+    try {
+        Written(Crowded(200000));
+        ADD_FAILURE() << "no error";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Description(), "line 1: an element carries more than 32767 attributes.");
+    }
 }
 
 }  // namespace

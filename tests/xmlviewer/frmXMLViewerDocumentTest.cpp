@@ -78,6 +78,38 @@ TEST_F(ViewerDocumentLayer, OneRowPerElementAndAttributeInDocumentOrder) {
     EXPECT_EQ(viewer->prg.Max(), 4);
 }
 
+// Entities declared in the document show expanded in both views; an external one stays a reference.
+TEST_F(ViewerDocumentLayer, DeclaredEntitiesShowExpandedInBothViews) {
+    const std::string text =
+        "<!DOCTYPE r [<!ENTITY e \"x\"><!ENTITY far SYSTEM \"http://127.0.0.1:9/far\">]><r a=\"&e;\"><b>&e;&far;</b></r>";
+    Build(text, false);
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"r", "", 0, true, true, true},
+                                        {"a", "x", 1, false, true, true},
+                                        {"b", "", 1, true, true, true}}));
+    EXPECT_EQ(frmXMLViewer::FormatXMLText(text), "<r a=\"x\">\r\n\t<b>x&far;</b>\r\n</r>");
+}
+
+// A document nested as deep as the parser allows is shown in both views; a deeper one is refused.
+TEST_F(ViewerDocumentLayer, DeepDocumentsShowInBothViews) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    const int depth = 2048;
+    Build(nested(depth), false);
+    const flexgrid::FlexGrid& grid = viewer->Grid();
+    ASSERT_EQ(grid.Rows() - grid.FixedRows(), depth);
+    EXPECT_EQ(grid.RowOutlineLevel(grid.Rows() - 1), depth - 1);
+    const std::string indented = frmXMLViewer::FormatXMLText(nested(depth));
+    EXPECT_EQ(indented.substr(indented.size() - 6), "\r\n</a>");
+    EXPECT_NE(indented.find(std::string(depth - 1, '\t') + "<a/>"), std::string::npos);
+
+    EXPECT_FALSE(viewer->LoadDocumentText(nested(depth + 1)));
+    EXPECT_EQ(frmXMLViewer::FormatXMLText(nested(depth + 1)), nested(depth + 1));
+}
+
 TEST_F(ViewerDocumentLayer, WithoutEditingEveryCellIsProtectedAndRebuildsGiveTheSameRows) {
     Build("<root a=\"1\"><child b=\"2\"/></root>", false);
     std::vector<Row> expected = {
