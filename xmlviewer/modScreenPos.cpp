@@ -42,7 +42,7 @@ std::optional<int32_t> ReadNumber(const std::string& section, const std::string&
     std::string text = forms::GetSetting(SettingsApp, section, key, {});
     if (text.empty()) return std::nullopt;
     try {
-        return runtime::CLng(runtime::NumericText(text));
+        return forms::SettingNumber(text);
     } catch (const runtime::Error&) {
         return std::nullopt;
     }

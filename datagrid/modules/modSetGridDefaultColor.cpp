@@ -15,7 +15,7 @@ std::string GridLevelKey(int level) { return "GridLevel" + std::to_string(level 
 
 int32_t ReadGridColor(const std::string& key, int32_t defaultColor) {
     std::string text = forms::GetSetting(GridColorsApp, GridColorsSection, key, std::to_string(defaultColor));
-    return runtime::CLng(runtime::NumericText(text));
+    return forms::SettingNumber(text);
 }
 
 LevelColorTable& GridLevelColors() {

@@ -1,6 +1,8 @@
 #include "platform/forms/Settings.h"
 
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Strings.h"
 #include "platform/win32/Registry.h"
 
 namespace orvex::forms {
@@ -18,6 +20,31 @@ std::string KeyPath(const std::string& appName, const std::string& section = {})
 
 void RequireName(const std::string& name) {
     if (name.empty()) runtime::Raise(runtime::err::InvalidProcedureCall);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// "&H" and hexadecimal digits, or an optional sign and decimal digits with at most one point.
+bool IsSettingNumber(std::string_view text) {
+    if (text.size() > 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h')) {
+        for (char c : text.substr(2)) {
+            if (!IsHexDigit(c)) return false;
+        }
+        return true;
+    }
+    size_t i = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
 }
 
 }  // namespace
@@ -60,6 +87,13 @@ runtime::Variant GetAllSettings(const std::string& appName, const std::string& s
         settings(index, 1) = values[static_cast<size_t>(index)].second.ToText();
     }
     return runtime::Variant(std::move(settings));
+}
+
+int32_t SettingNumber(std::string_view text) {
+    const std::string_view trimmed = runtime::TrimBlanks(text);
+    if (!IsSettingNumber(trimmed)) runtime::Raise(runtime::err::TypeMismatch);
+    // Text of this form means the same to the runtime's general conversion, which rounds and bounds it.
+    return runtime::CLng(runtime::NumericText(trimmed));
 }
 
 }  // namespace orvex::forms

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/Variant.h"
 
@@ -20,5 +22,11 @@ void DeleteSetting(const std::string& appName, const std::string& section = {}, 
 // The keys and texts of a section as a two-dimensional array (0 to n - 1, 0 to 1) of key and text, in
 // the order the keys were first stored; Empty when the section holds none.
 runtime::Variant GetAllSettings(const std::string& appName, const std::string& section);
+
+// A setting's text read as a whole number: blanks around it ignored, then decimal digits with an
+// optional sign (a fraction rounded to the nearest integer, a half to the even one) or hexadecimal
+// digits after "&H". Anything else ("1,000", "$5", "1e3") fails with 13, a number beyond a Long with 6.
+// Stricter than the runtime's general conversion of text, which reads such forms too.
+int32_t SettingNumber(std::string_view text);
 
 }  // namespace orvex::forms

@@ -92,7 +92,9 @@ TEST_F(GridLookTest, BadStoredValueStopsAtThatKey) {
         const char* text;
         int32_t number;
     };
-    for (const Case& c : {Case{"dark blue", runtime::err::TypeMismatch}, Case{"99999999999", runtime::err::Overflow}}) {
+    for (const Case& c : {Case{"dark blue", runtime::err::TypeMismatch}, Case{"1,000", runtime::err::TypeMismatch},
+                          Case{"$5", runtime::err::TypeMismatch}, Case{"1e3", runtime::err::TypeMismatch},
+                          Case{"1D2", runtime::err::TypeMismatch}, Case{"99999999999", runtime::err::Overflow}}) {
         SCOPED_TRACE(c.text);
         testing::GridTestHost::ClearColors();
         testing::GridTestHost::StoreColor("GridBackColor", "10");

@@ -81,5 +81,50 @@ TEST(SettingsTest, GetAllSettingsListsKeysInOrderAndDeleteSettingRemovesByLevel)
     }
 }
 
+// Numbers in settings are decimal or "&H" text and nothing else; each case gives the number or the error.
+TEST(SettingsTest, SettingNumbersAreDecimalOrHexadecimalTextOnly) {
+    struct Case {
+        const char* text;
+        int32_t number;
+        int error;
+    };
+    const Case cases[] = {
+        {" 42\t", 42, 0},
+        {"+7", 7, 0},
+        {"-16777216", -16777216, 0},
+        {"2.5", 2, 0},
+        {"3.5", 4, 0},
+        {"-0.5", 0, 0},
+        {"&H80000005", static_cast<int32_t>(0x80000005u), 0},
+        {" &hff ", 255, 0},
+        {"2147483647", 2147483647, 0},
+        {"2147483648", 0, 6},
+        {"-2147483649", 0, 6},
+        {"1,000", 0, 13},
+        {"$5", 0, 13},
+        {"1e3", 0, 13},
+        {"1D2", 0, 13},
+        {"4 2", 0, 13},
+        {"1.2.3", 0, 13},
+        {"--1", 0, 13},
+        {".", 0, 13},
+        {"&H", 0, 13},
+        {"&HG1", 0, 13},
+        {"(5)", 0, 13},
+        {"", 0, 13},
+        {"  ", 0, 13},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(SettingNumber(c.text), c.number) << c.text;
+            EXPECT_EQ(c.error, 0) << c.text;
+        } catch (const runtime::Error& error) {
+            EXPECT_EQ(error.Number(), c.error) << c.text;
+        }
+    }
+    // The runtime's general conversion is left as it is.
+    EXPECT_EQ(runtime::CLng(runtime::Variant("1,000")), 1000);
+}
+
 }  // namespace
 }  // namespace orvex::forms

@@ -91,6 +91,8 @@ TEST_F(ViewerPlacement, PartlyStoredPlaceOrSizeIsIgnored) {
         {"-15", "1500", "3000", "-1", false, {5, 6, 100, 120}},
         {"1500", "1500", "150", "4500", true, {100, 100, 300, 120}},  // the taller window keeps its height
         {"x", "1500", "3000.4", "4500", false, {5, 6, 300, 200}},
+        {"1500", "1,500", "3000", "4500", false, {5, 6, 300, 200}},  // only decimal or "&H" text is a number
+        {"1500", "1500", "3e3", "4500", false, {100, 100, 100, 120}},
     };
     for (const Case& c : cases) {
         PlacePixels(5, 6, 100, 120);
