@@ -183,11 +183,15 @@ void DataGrid::LoadFinish(bool GiveMsgIfNoRecordFound, bool ProtectCells, bool G
     forms::UserControl::MousePointer(DefaultPointer);
     if (grd->Rows() != grd->FixedRows()) {
         if (ProtectCells) ProtectGrid();
+        // A control that cannot be shown or take the focus still holds its loaded rows; each step is tried
+        // on its own, so a container that refuses to show the control still gives it the focus.
         try {
             Extender().Visible(true);
+        } catch (const runtime::Error&) {
+        }
+        try {
             if (GiveFocus) SetFocus();
         } catch (const runtime::Error&) {
-            // A control that cannot be shown or take the focus still holds its loaded rows.
         }
     } else if (GiveMsgIfNoRecordFound) {
         forms::MsgBox("No record found.", forms::vbOKOnly, "Search");

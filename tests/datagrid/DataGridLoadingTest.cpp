@@ -93,12 +93,15 @@ TEST_F(DataGridLoadingTest, AnEmptyRecordsetHidesTheControlAndLoadFinishSaysSo) 
 }
 
 TEST_F(DataGridLoadingTest, ARefusingContainerNeitherStopsLoadStartNorLoadFinish) {
+    host.form->Show();
     ado::RecordsetPtr rs = Customers();
     control->LoadRecordset(rs);
     control->Extender().FailMember("Visible", 398);
     EXPECT_EQ(ErrorOf([&] { control->LoadStart(true, false); }), 0);
+    EXPECT_FALSE(grid.HasFocus());
     EXPECT_EQ(ErrorOf([&] { control->LoadFinish(); }), 0);
     EXPECT_EQ(runtime::CLng(grid.Cell(flexcpForeColor, 3, 2)), control->ForeColorProtected());
+    EXPECT_TRUE(grid.HasFocus()) << "the focus is given although the control could not be shown";
     ado::RecordsetPtr again = Customers();
     EXPECT_EQ(ErrorOf([&] { control->LoadRecordset(again); }), 398) << "LoadRecordset shows the control untrapped";
 }
