@@ -33,7 +33,9 @@ std::string FormatNumericTime(int16_t InputTime, const Variant& OutputFormat) {
 }
 
 std::optional<double> ReadMaskedTime(std::string_view text) {
-    const std::optional<double> serial = runtime::ParseDateText(text);
+    const bool hoursLeftOut = text.starts_with(':') && text.find_first_of("0123456789") != std::string_view::npos;
+    const std::optional<double> serial =
+        hoursLeftOut ? runtime::ParseDateText("0" + std::string(text)) : runtime::ParseDateText(text);
     // A time alone lies on day 0; anything with a date part is no time of day.
     if (!serial || *serial < 0 || *serial >= 1) return std::nullopt;
     return serial;

@@ -20,7 +20,9 @@ runtime::Variant FormatNumericDate(int32_t InputDate, const std::string& InputFo
 std::string FormatNumericTime(int16_t InputTime, const runtime::Variant& OutputFormat);
 
 // Masked text ("9:30", "12:30:45") read as a time of day (hours 0 to 23, minutes and seconds 0 to 59);
-// nothing when it names none.
+// nothing when it names none. The mask leaves out leading zeros, so text that starts at the first
+// separator (":24" from 24, ":24:00" from 2400) is in the first hour after midnight; text without any
+// digit (":" from 0) names no time.
 std::optional<double> ReadMaskedTime(std::string_view text);
 
 }  // namespace orvex::datagrid::modDateTimeFunctions

@@ -47,11 +47,18 @@ TEST_F(DataGridFieldFormattingTest, ValuesAreWrittenByPrecisionScaleAndNameSuffi
         {{"STRTM", ado::adNumeric, 4, 0}, Number("930"), "09:30AM"},
         {{"STRTM", ado::adNumeric, 4, 0}, Number("2400"), ""},
         {{"STRTM", ado::adNumeric, 4, 0}, Number("0"), ""},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("24"), "12:24AM"},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("5"), "12:05AM"},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("60"), ""},
+        {{"STRTM", ado::adNumeric, 4, 0}, Number("-24"), ""},
         {{"StrTm", ado::adNumeric, 4, 0}, Number("1745"), "05:45PM"},
         {{"ENDTIM", ado::adNumeric, 6, 0}, Number("1230"), "12:30:00PM"},
         {{"ENDTIM", ado::adNumeric, 6, 0}, Number("123045"), "12:30:45PM"},
         {{"ENDTIM", ado::adNumeric, 6, 0}, Number("93000"), "9:30:00AM"},
         {{"ENDTIM", ado::adNumeric, 6, 0}, Number("0"), ""},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("24"), "12:24:00AM"},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("59"), "12:59:00AM"},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, Number("-24"), ""},
         {{"ENDTIM", ado::adNumeric, 6, 0}, Number("246000"), ""},
         {{"CUSZIP", ado::adNumeric, 9, 0}, Number("123456789"), "12345-6789"},
         {{"CUSZIP", ado::adNumeric, 9, 0}, Number("12345"), "00001-2345"},
@@ -141,7 +148,9 @@ TEST(DateTimeFunctionsTest, NumericDatesAndTimesReadInTheMasksOrder) {
     EXPECT_EQ(runtime::Year(date), 1999);
     EXPECT_EQ(runtime::Day(date), 31);
     EXPECT_EQ(dates::FormatNumericTime(1205, Variant("h:nnAMPM")), "12:05PM");
-    EXPECT_EQ(dates::FormatNumericTime(5, Variant("h:nnAMPM")), "");  // ":5" names no time
+    EXPECT_EQ(dates::FormatNumericTime(5, Variant("h:nnAMPM")), "12:05AM");  // ":5", no hours
+    EXPECT_EQ(dates::FormatNumericTime(0, Variant("h:nnAMPM")), "");       // ":", no digits
+    EXPECT_FALSE(runtime::IsDate(Variant(":24"))) << "only the numeric-time masks read missing hours as zero";
     EXPECT_EQ(dates::FormatNumericTime(-930, Variant("h:nnAMPM")), "");
     EXPECT_EQ(dates::FormatNumericTime(1260, Variant("h:nnAMPM")), "");
 }
