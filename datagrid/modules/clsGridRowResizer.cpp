@@ -50,7 +50,9 @@ void clsGridRowResizer::AdjustRowHeight(FlexGrid& target, int32_t row, int32_t c
     grid.TextMatrix(1, 1, text);
     grid.RowHeight(1, target.RowHeight(row));
     grid.AutoSize(1, std::nullopt, false, ExtraSpace());
-    if (grid.RowHeight(1) != target.RowHeight(row)) target.RowHeight(row, grid.RowHeight(1));
+    // A row of height 0 is a deleted record and stays hidden.
+    const int32_t height = target.RowHeight(row);
+    if (height != 0 && grid.RowHeight(1) != height) target.RowHeight(row, grid.RowHeight(1));
 
     target.Text(savedText);
 }

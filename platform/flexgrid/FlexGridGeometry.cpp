@@ -197,8 +197,11 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
         }
         return;
     }
+    // A row of height 0 is hidden on purpose (a deleted record, for one): it keeps height 0 and is not measured.
+    auto zeroHeight = [&](int32_t r) { return rows_[static_cast<size_t>(r)].Height == 0; };
     std::vector<int32_t> heights(rows_.size());
     for (int32_t r = 0; r < Rows(); ++r) {
+        if (zeroHeight(r)) continue;
         int32_t tallest = 0;
         for (int32_t c = left; c <= right; ++c) {
             const FontValue font = CellFont(r, c);
@@ -210,6 +213,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     }
     const int32_t tallest = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
     for (int32_t r = 0; r < Rows(); ++r) {
+        if (zeroHeight(r)) continue;
         int32_t height = equal ? tallest : heights[static_cast<size_t>(r)];
         if (rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
         rows_[static_cast<size_t>(r)].Height = std::max(height, rowHeightMin_);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "datagrid/DataGrid.h"
 #include "platform/runtime/Collection.h"
 #include "platform/runtime/Conversions.h"
@@ -179,6 +181,42 @@ TEST_F(DataGridRowsTest, DeleteRowHidesStoredRecordsAndRemovesNewOnes) {
             EXPECT_TRUE(control->IsDeletedRow(2));
             EXPECT_TRUE(result.IsEmpty());
         }
+    }
+}
+
+// Fitting row heights fits every row but the deleted records, which stay at height 0 and deleted.
+TEST_F(DataGridRowsTest, DeletedRecordsStayDeletedWhenRowHeightsAreFitted) {
+    const std::string longText = "a text long enough to wrap over several lines of a narrow column";
+    const std::vector<std::pair<const char*, std::function<void()>>> fits = {
+        {"AdjustRowHeights", [&] { control->AdjustRowHeights(2); }},
+        {"AdjustRowHeight", [&] {
+             control->AdjustRowHeight(1, 2);
+             control->AdjustRowHeight(2, 2);
+         }},
+        {"AutoSize by height", [&] {
+             grid.AutoSizeMode(flexAutoSizeRowHeight);
+             grid.AutoSize(2);
+         }},
+    };
+    for (const auto& [name, fit] : fits) {
+        SCOPED_TRACE(name);
+        grid.Rows(3);
+        grid.ColKey(1, "OLDRCD");
+        grid.ColDataType(1, flexDTBoolean);
+        grid.WordWrap(true);
+        grid.ColWidth(2, 900);
+        grid.RowHeight(1, -1);
+        grid.RowHeight(2, -1);
+        const int32_t before = grid.RowHeight(1);
+        grid.TextMatrix(1, 2, longText);
+        grid.TextMatrix(2, 1, "True");
+        grid.TextMatrix(2, 2, longText);
+        control->DeleteRow(2);
+        ASSERT_TRUE(control->IsDeletedRow(2));
+        fit();
+        EXPECT_GT(grid.RowHeight(1), before);
+        EXPECT_EQ(grid.RowHeight(2), 0);
+        EXPECT_TRUE(control->IsDeletedRow(2));
     }
 }
 

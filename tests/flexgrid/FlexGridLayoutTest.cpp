@@ -88,6 +88,12 @@ TEST(FlexGridLayout, AutoSizeWidthsAndHeights) {
     grid.WordWrap(false);
     grid.AutoSize(1);
     EXPECT_EQ(grid.RowHeight(1), 240);
+
+    grid.RowHeight(2, 0);                                // hidden on purpose: stays hidden
+    grid.TextMatrix(2, 1, "aaaa bbbb cccc dddd eeee");
+    grid.AutoSize(1, {}, true);
+    EXPECT_EQ(grid.RowHeight(2), 0);
+    EXPECT_EQ(grid.RowHeight(1), 240);                   // and is not measured for equal heights
 }
 
 TEST(FlexGridFile, SaveAndLoadRoundTripForEverySetting) {
