@@ -6,9 +6,11 @@
 
 namespace orvex::win32 {
 
-enum class FileOperation { Delete, Copy };
+// Delete and Copy are the file statements; Flush and Rename the steps of a file replaced whole (the new
+// content reaching the disk, then taking the old file's place).
+enum class FileOperation { Delete, Copy, Flush, Rename };
 
-// A seam for tests: makes chosen deletes or copies fail with a chosen runtime error, such as 70 for a
+// A seam for tests: makes chosen file operations fail with a chosen runtime error, such as 70 for a
 // file held open by another program, which Linux itself rarely reports. Process-wide.
 class FileFaults {
 public:

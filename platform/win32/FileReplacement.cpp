@@ -1,0 +1,158 @@
+#include "platform/win32/FileReplacement.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileDescriptor.h"
+#include "platform/win32/FileError.h"
+#include "platform/win32/FileFaults.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string TemporaryMark = ".tmp-";
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + TemporaryMark; }
+
+// The file a path names once every symbolic link on its last part is followed; a dangling link names
+// the file it would point at.
+fs::path FollowLinks(fs::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char link[PATH_MAX];
+        ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
+        if (length < 0) return path;
+        fs::path next(std::string(link, static_cast<size_t>(length)));
+        path = next.is_absolute() ? next : FolderOf(path) / next;
+    }
+    RaiseFileError(ELOOP, path);
+}
+
+// "<pid>-<n>": the part of a temporary file's name after its prefix.
+bool IsTemporarySuffix(const std::string& suffix) {
+    size_t dash = suffix.find('-');
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dash != std::string::npos && digits(suffix.substr(0, dash)) && digits(suffix.substr(dash + 1));
+}
+
+// Opens a new temporary file beside the target; -1 with errno set when the folder refuses it.
+int OpenTemporary(const fs::path& target, fs::path& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (;;) {
+        temporary = FolderOf(target) /
+                    (TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// The replaced file keeps its owner and group where the process may set them, then its mode (a change
+// of owner clears the set-user-ID bit, so the mode comes last).
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither may be given away: the new file stays the process's own.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const fs::path& target) : named_(target), target_(FollowLinks(target)) {
+    struct stat old {};
+    bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) runtime::Raise(runtime::err::PathFileAccessError);
+    // A read-only file is refused as opening it for writing would refuse it, never replaced.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) RaiseFileError(errno, named_);
+    if (!exists || S_ISREG(old.st_mode)) {
+        fd_ = OpenTemporary(target_, temporary_);
+        if (fd_ >= 0) {
+            if (exists) KeepOwnerAndMode(fd_, old);
+            return;
+        }
+        int error = errno;
+        temporary_.clear();
+        if (error != EACCES && error != EPERM && error != EROFS) RaiseFileError(error, named_);
+    }
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) RaiseFileError(errno, named_);
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+void FileReplacement::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void FileReplacement::Fail(int errnoValue) {
+    Abandon();
+    RaiseFileError(errnoValue, named_);
+}
+
+void FileReplacement::Write(const std::string& bytes) {
+    if (fd_ < 0) runtime::Raise(runtime::err::BadFileNameOrNumber);
+    if (int error = FileDescriptor::WriteAll(fd_, bytes); error != 0) Fail(error);
+}
+
+void FileReplacement::Commit() {
+    if (fd_ < 0) runtime::Raise(runtime::err::BadFileNameOrNumber);
+    try {
+        FileFaults::Check(FileOperation::Flush, named_);
+        // A FIFO or a device may not support fsync; what it was given is all it gets.
+        if (::fsync(fd_) != 0 && !(InPlace() && (errno == EINVAL || errno == EROFS))) Fail(errno);
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) Fail(errno);
+        if (InPlace()) return;
+        FileFaults::Check(FileOperation::Rename, named_);
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+    temporary_.clear();
+    // The rename itself reaches the disk only with its folder.
+    int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    int error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(folder);
+    if (error != 0) RaiseFileError(error, named_);
+}
+
+void FileReplacement::Replace(const fs::path& target, const std::function<void(int fd)>& write) {
+    FileReplacement replacement(target);
+    write(replacement.Descriptor());
+    replacement.Commit();
+}
+
+void FileReplacement::Replace(const fs::path& target, const std::string& bytes) {
+    FileReplacement replacement(target);
+    replacement.Write(bytes);
+    replacement.Commit();
+}
+
+void FileReplacement::RemoveStrays(const fs::path& target) {
+    fs::path file = FollowLinks(target);
+    std::string prefix = TemporaryPrefix(file);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(FolderOf(file), error)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && IsTemporarySuffix(name.substr(prefix.size()))) fs::remove(entry.path(), error);
+    }
+}
+
+}  // namespace orvex::win32

@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace orvex::win32 {
+
+// Writes a file whole so that a reader, a crash or a full disk never finds it half written: the new
+// content goes to a temporary file beside the target, is flushed to disk and renamed over the target
+// in one step, and the folder is flushed too. Until Commit the old file is untouched; a replacement
+// abandoned (destroyed uncommitted, or failing in Commit) removes its temporary file.
+//
+// What the rename would change is kept as a user expects:
+// - a symbolic link is followed: the file it points at is replaced and the link stays;
+// - the new file takes the old one's permission bits, and its owner and group where the process may
+//   set them (hard links of the old file keep the old content: the rename gives the name a new file);
+// - a read-only target fails with 70 as opening it for writing would, and is never replaced;
+// - a target that is not a regular file (a FIFO, a device), or one whose folder refuses a temporary
+//   file while the file itself is writable, is written in place, emptied first.
+// Failures raise the runtime's file errors (61 for a full disk, 70, 75, 76, ...). Paths are Linux paths.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::filesystem::path& target);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The descriptor the new content is written to.
+    int Descriptor() const { return fd_; }
+    // True when the target is written in place rather than replaced.
+    bool InPlace() const { return temporary_.empty(); }
+    // Appends bytes to the new content.
+    void Write(const std::string& bytes);
+    // Flushes the new content to disk and puts it in place of the old.
+    void Commit();
+
+    // The whole replacement in one call: `write` writes the content to the descriptor (raising on a
+    // failure), then the content is committed.
+    static void Replace(const std::filesystem::path& target, const std::function<void(int fd)>& write);
+    static void Replace(const std::filesystem::path& target, const std::string& bytes);
+
+    // Removes temporary files left beside `target` by writers that were killed. Only safe while the
+    // caller keeps every other writer of the target away (a lock, a single instance).
+    static void RemoveStrays(const std::filesystem::path& target);
+
+private:
+    void Abandon();
+    [[noreturn]] void Fail(int errnoValue);
+
+    std::filesystem::path named_;      // the path as given, for errors and injected faults
+    std::filesystem::path target_;     // the file replaced, links followed
+    std::filesystem::path temporary_;  // empty when written in place
+    int fd_ = -1;
+};
+
+}  // namespace orvex::win32
