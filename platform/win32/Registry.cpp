@@ -1,41 +1,17 @@
 #include "platform/win32/Registry.h"
 
 #include "platform/runtime/Error.h"
-#include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
 #include "platform/win32/FileLock.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/win32/Paths.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex::win32::Registry {
-namespace {
 
 namespace fs = std::filesystem;
-
-void WriteAtomically(const fs::path& file, const std::string& text) {
-    fs::path temporary = file;
-    temporary += ".tmp." + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) RaiseFileError(errno, temporary);
-    // A machine hive keeps the mode of the file it replaces, so that a shared machine stays shared.
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-    int error = FileDescriptor::WriteAll(fd, text);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        RaiseFileError(error, file);
-    }
-}
-
-}  // namespace
 
 fs::path HiveFile(RegistryRoot root) {
     if (root == RegistryRoot::LocalMachine) return Paths::MachineRoot() / "registry" / "machine.reg";
@@ -64,9 +40,11 @@ bool Change(RegistryRoot root, const std::function<bool(RegistryHive&)>& change)
     lockFile += ".lock";
     FileLock lock(lockFile);
     if (!lock.Held()) RaiseFileError(lock.Error(), lockFile);
+    // A writer killed before its rename left its temporary file; under the lock none is in use.
+    FileReplacement::RemoveStrays(file);
     RegistryHive hive = RegistryHive::Load(file);
     if (!change(hive)) return false;
-    WriteAtomically(file, hive.ToText());
+    FileReplacement::Replace(file, hive.ToText());
     return true;
 }
 

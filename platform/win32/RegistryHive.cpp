@@ -212,7 +212,12 @@ std::string RegistryHive::ToText() const {
                 break;
             }
             case REG_BINARY: text += "hex:" + HexBytes(value.text); break;
-            default: text += "hex(" + std::to_string(value.type) + "):" + HexBytes(value.text);
+            default: {
+                // The type in hexadecimal, as it is read back.
+                char type[9];
+                std::snprintf(type, sizeof type, "%x", value.type);
+                text += std::string("hex(") + type + "):" + HexBytes(value.text);
+            }
             }
             text += '\n';
         }

@@ -1,4 +1,5 @@
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/RegistryApi.h"
 #include "tests/support/TestEnvironment.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -85,6 +87,65 @@ TEST(RegistryTest, BadlyEditedHiveNamesTheLineAndIsNeverRewritten) {
         HKEY key = 0;
         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), static_cast<LONG>(ERROR_BADDB));
     }
+}
+
+TEST(RegistryTest, EveryValueTypeIsWrittenBackAsItWasRead) {
+    const std::string text =
+        "; ORVEX registry hive\n"
+        "\n[Software]\n"
+        "\"None\"=hex(0):\n"
+        "\"Text\"=\"a\\\\b\"\n"
+        "\"Expand\"=expand:\"%TEMP%\"\n"
+        "\"Binary\"=hex:00,ff\n"
+        "\"Number\"=dword:0000002a\n"
+        "\"BigEndian\"=hex(5):00,00,00,2a\n"
+        "\"Multi\"=hex(7):61,00,00\n"
+        "\"Resources\"=hex(8):01\n"
+        "\"Full\"=hex(9):02\n"
+        "\"Requirements\"=hex(a):03\n"
+        "\"Quad\"=hex(b):2a,00,00,00,00,00,00,00\n"
+        "\"Twelve\"=hex(c):04\n"
+        "\"Sixteen\"=hex(10):05\n"
+        "\"Highest\"=hex(ffffffff):06\n";
+    auto file = Registry::HiveFile(Machine);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    // An unrelated change rewrites every value; twice, so that a drift would show.
+    for (int round = 0; round < 2; ++round) {
+        Registry::SetValue(Machine, "Other", "x", RegistryValue::DWord(1));
+        EXPECT_TRUE(Registry::DeleteKey(Machine, "Other"));
+        EXPECT_EQ(FileText(file), text);
+    }
+    EXPECT_EQ(Registry::GetValue(Machine, "Software", "Quad")->type, 11u);
+    EXPECT_EQ(Registry::GetValue(Machine, "Software", "Sixteen")->type, 16u);
+}
+
+TEST(RegistryTest, AWriterKilledBeforeItsRenameLeavesTheHiveAndItsStrayIsRemoved) {
+    Registry::SetValue(Machine, "Software", "Kept", RegistryValue::String("yes"));
+    auto file = Registry::HiveFile(Machine);
+    const std::string before = FileText(file);
+    pid_t child = ::fork();
+    if (child == 0) {
+        FileReplacement::Replace(file, [](int fd) {
+            if (::write(fd, "[Soft", 5) == 5) ::raise(SIGKILL);
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(FileText(file), before);
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(names().size(), 3u);  // the hive, its lock and the stray
+    Registry::SetValue(Machine, "Software", "Next", RegistryValue::String("written"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"machine.reg", "machine.reg.lock"}));
+    EXPECT_EQ(Registry::GetValue(Machine, "Software", "Kept")->text, "yes");
 }
 
 TEST(RegistryTest, QueriesFollowTheBufferRules) {
