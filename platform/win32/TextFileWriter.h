@@ -1,11 +1,16 @@
 #pragma once
-#include <cstdio>
+#include "platform/win32/FileReplacement.h"
+
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orvex::win32 {
 
-// A sequential text file in the system code page opened for output (created or emptied) or for append (created when
-// missing), as the runtime's Open ... For Output / For Append. Closed by Close or at destruction.
+// A sequential text file in the system code page opened for output or for append (created when
+// missing), as the runtime's Open ... For Output / For Append. For output the file is replaced whole
+// at Close (see FileReplacement): until then, and for good when the writer is destroyed without Close
+// or a write fails, the old file stays as it was. Appended lines reach the file at each write.
 class TextFileWriter {
 public:
     enum class Mode { Output, Append };
@@ -24,7 +29,9 @@ public:
     static void AppendLine(const std::string& path, const std::string& text);
 
 private:
-    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    std::optional<FileReplacement> output_;
+    int appendFd_ = -1;
 };
 
 }  // namespace orvex::win32

@@ -105,6 +105,7 @@ TEST_F(FileSystemTest, TextFilesWriteCrLfAndReadEveryLineEnd) {
     {
         TextFileWriter writer(log, TextFileWriter::Mode::Output);
         writer.Write("a\r\nb\nc\rd\r\n\r\nlast");
+        writer.Close();
     }
     EXPECT_EQ(TextFileReader::ReadLines(log), (std::vector<std::string>{"a", "b", "c", "d", "", "last"}));
     TextFileReader reader(log);
@@ -112,9 +113,39 @@ TEST_F(FileSystemTest, TextFilesWriteCrLfAndReadEveryLineEnd) {
     EXPECT_EQ(ErrorOf([&] { reader.LineInput(); }), 62);
 
     ::setenv("ORVEX_CODEPAGE", "CP1252", 1);
-    TextFileWriter(log, TextFileWriter::Mode::Output).WriteLine("caf\u00e9");
+    {
+        TextFileWriter writer(log, TextFileWriter::Mode::Output);
+        writer.WriteLine("caf\u00e9");
+        writer.Close();
+    }
     EXPECT_EQ(ReadAllBytes(log), "caf\xe9\r\n");
     EXPECT_EQ(TextFileReader::ReadLines(log), std::vector<std::string>{"caf\u00e9"});
+}
+
+TEST_F(FileSystemTest, OutputReplacesTheFileOnlyWhenClosed) {
+    std::string log = folder + "app.exe";
+    {
+        TextFileWriter writer(log, TextFileWriter::Mode::Output);
+        writer.WriteLine("new");
+        EXPECT_EQ(ReadAllBytes(log), "old");
+    }
+    EXPECT_EQ(ReadAllBytes(log), "old");
+    {
+        TextFileWriter writer(log, TextFileWriter::Mode::Output);
+        writer.WriteLine("new");
+        ScopedFileFault full(FileOperation::Flush, log, 61);
+        EXPECT_EQ(ErrorOf([&] { writer.Close(); }), 61);
+        EXPECT_EQ(ErrorOf([&] { writer.WriteLine("more"); }), 52);
+    }
+    EXPECT_EQ(ReadAllBytes(log), "old");
+    std::filesystem::create_symlink("/dev/full", Paths::ToLinux(folder + "full.txt"));
+    EXPECT_EQ(ErrorOf([&] { TextFileWriter(folder + "full.txt", TextFileWriter::Mode::Output).WriteLine("x"); }), 61);
+    EXPECT_EQ(ErrorOf([&] { TextFileWriter::AppendLine(folder + "full.txt", "x"); }), 61);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::ToLinux(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"app.exe", "full.txt"}));
 }
 
 TEST_F(FileSystemTest, DirFindsOnlyNormalFiles) {
