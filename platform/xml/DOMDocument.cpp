@@ -2,10 +2,8 @@
 
 #include <libxml/tree.h>
 
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/xml/SafeParser.h"
 #include "platform/xml/XmlDocumentData.h"
 #include "platform/xml/XmlErrors.h"
@@ -23,18 +21,6 @@ std::shared_ptr<XmlDocumentData> EmptyDocument() {
 void CheckName(const std::string& name, const char* what) {
     if (name.empty() || xmlValidateName(Chars(name), 0) != 0) {
         RaiseXmlError("\"" + name + "\" is not a valid " + what + " name.");
-    }
-}
-
-[[noreturn]] void RaiseFileError(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR: runtime::Raise(runtime::err::PathNotFound);
-        case EACCES:
-        case EPERM:
-        case EROFS: runtime::Raise(runtime::err::PermissionDenied);
-        case ENOSPC: runtime::Raise(runtime::err::DiskFull);
-        default: runtime::Raise(runtime::err::PathFileAccessError);
     }
 }
 
@@ -61,18 +47,7 @@ bool DOMDocument::loadXML(const std::string& text) {
 
 std::string DOMDocument::xml() const { return XmlSerializer::Document(*data_); }
 
-void DOMDocument::save(const std::string& path) const {
-    std::string text = xml();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) RaiseFileError(errno);
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) RaiseFileError(error);
-}
+void DOMDocument::save(const std::string& path) const { win32::FileReplacement::Replace(path, xml()); }
 
 std::shared_ptr<DOMElement> DOMDocument::createElement(const std::string& tagName) {
     CheckName(tagName, "element");

@@ -21,7 +21,8 @@ public:
     bool loadXML(const std::string& text);
     // The document as text: the declaration when it had one, then each top-level node on its own line.
     std::string xml() const override;
-    // Writes xml to the file in UTF-8; the runtime's file errors when it cannot be written.
+    // Writes xml to the file in UTF-8, replacing it whole (see win32::FileReplacement); the runtime's file
+    // errors when it cannot be written, and the old file is then kept.
     void save(const std::string& path) const;
 
     // A new element of this document, not yet placed; an invalid name raises an error.
