@@ -7,6 +7,7 @@
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/win32/FileError.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/win32/Paths.h"
 
 namespace orvex::flexgrid {
@@ -85,10 +86,16 @@ std::string FontText(const std::optional<FontValue>& font) {
 
 std::optional<FontValue> ParseFont(const std::string& text) {
     if (text == "-") return std::nullopt;
+    // The name may hold ";" itself; the six numbers after it never do, so they are taken from the end.
     std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, ';');) parts.push_back(part);
-    if (parts.size() != 7) BadFormat();
+    size_t end = text.size();
+    for (int number = 0; number < 6; ++number) {
+        const size_t semicolon = end == 0 ? std::string::npos : text.rfind(';', end - 1);
+        if (semicolon == std::string::npos) BadFormat();
+        parts.insert(parts.begin(), text.substr(semicolon + 1, end - semicolon - 1));
+        end = semicolon;
+    }
+    parts.insert(parts.begin(), text.substr(0, end));
     FontValue font;
     font.Name = Unescape(parts[0]);
     try {
@@ -113,8 +120,7 @@ void CheckWhat(int32_t what) {
 void GridFile::Save(const FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells) {
     CheckWhat(what);
     const auto path = win32::Paths::ToLinux(fileName);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) win32::RaiseFileError(errno, path);
+    std::ostringstream out;
     const bool texts = what != flexFileFormat, formats = what != flexFileData;
     out << Header << '\n';
     out << "what\t" << what << '\t' << (fixedCells ? 1 : 0) << '\n';
@@ -148,8 +154,7 @@ void GridFile::Save(const FlexGrid& grid, const std::string& fileName, int32_t w
         }
     }
     out << "end\n";
-    out.close();
-    if (!out) win32::RaiseFileError(EIO, path);
+    win32::FileReplacement::Replace(path, out.str());
 }
 
 void GridFile::Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells) {

@@ -10,7 +10,9 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileFaults.h"
 #include "tests/flexgrid/GridTesting.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -133,6 +135,55 @@ TEST(FlexGridFile, SaveAndLoadRoundTripForEverySetting) {
         EXPECT_EQ(target.ColKey(1), c.formats ? "KEY" : "") << c.what;
         EXPECT_EQ(target.RowHeight(3), c.formats ? 500 : 240) << c.what;
     }
+}
+
+TEST(FlexGridFile, FontNamesReadBackWhateverTheyHoldAndEarlierFilesStillLoad) {
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    const auto file = (folder / "grid.txt").string();
+    for (const std::string name : {"Odd;Name", ";", "a;b;c;d;e;f;g;h", "Tahoma", "back\\slash;"}) {
+        FlexGrid source;
+        source.Rows(2);
+        source.Cols(2);
+        source.SetCell(flexcpFontName, 1, 1, name);
+        source.SetCell(flexcpFontSize, 1, 1, 9.5);
+        source.SaveGrid(file, flexFileAll);
+        FlexGrid target;
+        target.LoadGrid(file, flexFileAll);
+        EXPECT_EQ(runtime::CStr(target.Cell(flexcpFontName, 1, 1)), name);
+        EXPECT_EQ(runtime::CDbl(target.Cell(flexcpFontSize, 1, 1)), 9.5) << name;
+    }
+    // A file as grids have always been saved.
+    std::ofstream(file, std::ios::binary) << "ORVEX FlexGrid 1\nwhat\t0\t1\nsize\t2\t2\t1\t1\n"
+                                             "text\t1\t1\tkept\n"
+                                             "style\t1\t1\t255\t-\tArial Narrow;11.25;1;0;1;0;0\t0\t0\t0\t0\t-\t0\nend\n";
+    FlexGrid earlier;
+    earlier.LoadGrid(file, flexFileAll);
+    EXPECT_EQ(earlier.TextMatrix(1, 1), "kept");
+    EXPECT_EQ(runtime::CStr(earlier.Cell(flexcpFontName, 1, 1)), "Arial Narrow");
+    EXPECT_EQ(runtime::CDbl(earlier.Cell(flexcpFontSize, 1, 1)), 11.25);
+    EXPECT_TRUE(runtime::CBool(earlier.Cell(flexcpFontBold, 1, 1)));
+    EXPECT_TRUE(runtime::CBool(earlier.Cell(flexcpFontUnderline, 1, 1)));
+    for (const char* font : {"Arial;11.25;1;0;1;0", ";1;0;1;0;0", "Arial;x;1;0;1;0;0"}) {
+        std::ofstream(file, std::ios::binary) << "ORVEX FlexGrid 1\nwhat\t0\t1\nsize\t2\t2\t1\t1\n"
+                                                 "style\t1\t1\t-\t-\t" << font << "\t0\t0\t0\t0\t-\t0\nend\n";
+        EXPECT_EQ(ErrorOf([&] { earlier.LoadGrid(file, flexFileAll); }), 321) << font;
+    }
+}
+
+TEST(FlexGridFile, ASaveThatFailsKeepsTheOldFileAndAFullDiskIsDiskFull) {
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    const auto file = (folder / "grid.txt").string();
+    std::ofstream(file, std::ios::binary) << "old";
+    FlexGrid grid;
+    grid.TextMatrix(1, 1, "new");
+    {
+        win32::ScopedFileFault failing(win32::FileOperation::Rename, file, runtime::err::DeviceIOError);
+        EXPECT_EQ(ErrorOf([&] { grid.SaveGrid(file, flexFileAll); }), 57);
+    }
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    std::filesystem::create_symlink("/dev/full", folder / "full.txt");
+    EXPECT_EQ(ErrorOf([&] { grid.SaveGrid((folder / "full.txt").string(), flexFileAll); }), 61);
 }
 
 TEST(FlexGridFile, RefusesMissingAndForeignFilesAndBadSettings) {
