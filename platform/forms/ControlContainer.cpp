@@ -10,6 +10,7 @@
 #include "platform/forms/TextCompare.h"
 #include "platform/forms/UserControl.h"
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileReplacement.h"
 
 namespace orvex::forms {
 
@@ -52,10 +53,7 @@ void ControlContainer::SaveControls(const std::filesystem::path& file) const {
         hosted.control->WriteProperties(bag);
         text += "Begin " + hosted.className + " " + hosted.control->Name() + "\n" + bag.ToText("   ") + "End\n";
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) runtime::Raise(runtime::err::PathFileAccessError);
+    win32::FileReplacement::Replace(file, text);
 }
 
 void ControlContainer::LoadControls(const std::filesystem::path& file) {

@@ -47,8 +47,9 @@ public:
                                             PropertyBag* stored = nullptr);
     // The controls placed through AddControl, in order.
     std::vector<std::shared_ptr<UserControl>> HostedControls() const;
-    // Asks every placed control to write its properties (WriteProperties) and saves them to the file
-    // (error 75 when it cannot be written).
+    // Asks every placed control to write its properties (WriteProperties) and replaces the file with
+    // them whole (see win32::FileReplacement; the runtime's file errors, and the old file kept, when it
+    // cannot be written).
     void SaveControls(const std::filesystem::path& file) const;
     // Places the controls the file names, each with its stored properties (53 when the file is
     // missing, 380 for a line that cannot be read).

@@ -158,6 +158,15 @@ Variant Decode(const std::string& type, std::istream& in, const std::string& lin
     BadLine(line);
 }
 
+// A name is read from the first character that is not blank up to the first " = " of its line, so only
+// a name that the line gives back whole is stored: not empty, not starting with a blank, without a line
+// break, and the " = " after it the first of the line.
+void CheckName(const std::string& name) {
+    if (name.empty() || name.front() == ' ' || name.front() == '\t' || (name + " = ").find(" = ") != name.size() ||
+        name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        runtime::Raise(runtime::err::InvalidProcedureCall, "Invalid property name: \"" + name + "\"");
+}
+
 }  // namespace
 
 PropertyBag::Entries::iterator PropertyBag::Find(const std::string& name) {
@@ -169,6 +178,7 @@ PropertyBag::Entries::const_iterator PropertyBag::Find(const std::string& name) 
 }
 
 void PropertyBag::WriteProperty(const std::string& name, const Variant& value, const Variant& defaultValue) {
+    CheckName(name);
     Encode(value);  // a value the bag cannot hold fails before anything changes
     auto entry = Find(name);
     if (!defaultValue.IsMissing() && EqualsDefault(value, defaultValue)) {
@@ -199,8 +209,9 @@ std::string PropertyBag::ToText(const std::string& indent) const {
 
 void PropertyBag::ParseLine(const std::string& line) {
     size_t equals = line.find(" = ");
-    if (equals == std::string::npos) BadLine(line);
-    std::string name = line.substr(line.find_first_not_of(" \t"), equals - line.find_first_not_of(" \t"));
+    size_t start = line.find_first_not_of(" \t");
+    if (equals == std::string::npos || start >= equals) BadLine(line);
+    std::string name = line.substr(start, equals - start);
     std::istringstream in(line.substr(equals + 3));
     std::string type = Read<std::string>(in, line);
     Variant value = Decode(type, in, line);

@@ -16,7 +16,9 @@ public:
 
     // Stores an entry. Given a default (any value but Missing), a value equal to the default is not
     // stored, and an entry of that name stored before is dropped. Writing a name again replaces the
-    // value in its place. Names compare without letter case.
+    // value in its place. Names compare without letter case. A name the container's file could not
+    // give back (empty, starting with a blank, holding " = " or ending in " =", holding a line break)
+    // fails with 5.
     void WriteProperty(const std::string& name, const runtime::Variant& value,
                        const runtime::Variant& defaultValue = runtime::Variant::Missing());
     // The stored value, or the default when there is no entry of that name; no entry and no default

@@ -9,6 +9,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/StdPicture.h"
+#include "platform/win32/FileFaults.h"
 #include "tests/forms/FormsFixture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -223,6 +224,26 @@ TEST_F(HostingTest, PropertyBagTextKeepsEveryType) {
     EXPECT_EQ(ErrorNumberOf([&] { read.ParseLine("Broken = Long x"); }), 380);
 }
 
+TEST_F(HostingTest, PropertyNamesAreStoredOnlyWhenTheirLineGivesThemBack) {
+    PropertyBag bag;
+    for (const std::string name : {"", "   ", "\t", " Lead", "a = b", "ends =", "two\nlines", "cr\r"})
+        EXPECT_EQ(ErrorNumberOf([&] { bag.WriteProperty(name, std::string("x = y")); }), 5) << name;
+    EXPECT_TRUE(bag.Contents().empty());
+
+    const std::vector<std::string> names = {"a=b", "a =b", "trailing ", "x= y", "Caption"};
+    for (const auto& name : names) bag.WriteProperty(name, std::string("x = y"));
+    PropertyBag read;
+    std::istringstream lines(bag.ToText("   "));
+    for (std::string line; std::getline(lines, line);) read.ParseLine(line);
+    ASSERT_EQ(read.Contents().size(), names.size());
+    for (size_t index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(read.Contents()[index].first, names[index]);
+        EXPECT_EQ(runtime::CStr(read.Contents()[index].second), "x = y");
+    }
+    for (const char* line : {" = String \"x = y\"", "    = Long 1", "= Long 1"})
+        EXPECT_EQ(ErrorNumberOf([&] { read.ParseLine(line); }), 380) << line;
+}
+
 TEST_F(HostingTest, ContainerSavesAndLoadsItsControlsThroughATextFile) {
     auto control = Place("Grid1");
     control->caption = "Orders";
@@ -251,6 +272,16 @@ TEST_F(HostingTest, ContainerSavesAndLoadsItsControlsThroughATextFile) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, ::testing::StartsWith("Begin Sample.Control Grid1\n   Caption = String \"Orders\"\n"));
     EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadControls(file.string() + ".missing"); }), 53);
+
+    // A save that fails keeps the file saved before.
+    control->caption = "Changed";
+    {
+        win32::ScopedFileFault full(win32::FileOperation::Flush, file.string(), runtime::err::DiskFull);
+        EXPECT_EQ(ErrorNumberOf([&] { form->SaveControls(file); }), 61);
+    }
+    std::ifstream again(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), text);
+    EXPECT_EQ(ErrorNumberOf([&] { form->SaveControls(file.parent_path() / "none" / "x.ctl"); }), 76);
 }
 
 }  // namespace
