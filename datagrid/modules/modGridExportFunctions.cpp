@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/runtime/Strings.h"
 #include "platform/win32/Paths.h"
 #include "platform/win32/TextFileWriter.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMElement.h"
+#include "platform/xml/XmlErrors.h"
 
 namespace orvex::datagrid::modGridExportFunctions {
 
@@ -35,6 +37,41 @@ std::vector<int32_t> ExportedRows(const FlexGrid& grid, bool includeHidden) {
     return rows;
 }
 
+// A CSV field: the text in quotes, a quote inside doubled.
+std::string CsvField(const std::string& text) {
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    return field + "\"";
+}
+
+// Text for an HTML page, where "&", "<", ">" and a quote would be read as markup.
+std::string HtmlText(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// An attribute value must be valid UTF-8 made of characters an XML 1.0 document can carry; any other
+// value would make a file that no XML reader opens.
+void CheckXmlValue(const std::string& name, const std::string& value) {
+    for (char32_t code : runtime::ToCodePoints(value)) {
+        bool carried = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                       (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
+        if (!carried) xml::RaiseXmlError("The value of attribute \"" + name + "\" holds a character XML cannot carry.");
+    }
+}
+
 }  // namespace
 
 void AppendCsvSeparator(std::string& text, int32_t col) {
@@ -58,7 +95,7 @@ void ExportGridCsv(const FlexGrid& grid, const std::string& fileName, bool inclu
         std::string line;
         for (int32_t col : columns) {
             AppendCsvSeparator(line, col);
-            line += "\"" + fieldOf(col) + "\"";
+            line += CsvField(fieldOf(col));
         }
         return line;
     };
@@ -78,7 +115,7 @@ void ExportGridHtml(const FlexGrid& grid, const std::string& fileName, bool incl
     // A table row's lines go to the file in one write: the same bytes, far fewer writes.
     auto tableRow = [&](const char* open, const char* close, auto fieldOf) {
         std::string lines = "\t\t\t<tr>\r\n";
-        for (int32_t col : columns) lines += std::string("\t\t\t\t") + open + fieldOf(col) + close + "\r\n";
+        for (int32_t col : columns) lines += std::string("\t\t\t\t") + open + HtmlText(fieldOf(col)) + close + "\r\n";
         file.WriteLine(lines + "\t\t\t</tr>");
     };
     file.WriteLine("<html>");
@@ -107,7 +144,10 @@ void ExportGridXml(const FlexGrid& grid, const std::string& fileName, bool inclu
         auto element = document->createElement("Row");
         root->appendChild(element);
         for (int32_t col : columns) {
-            element->setAttribute(GetExportColumnName(grid, col, false), grid.TextMatrix(row, col));
+            const std::string name = GetExportColumnName(grid, col, false);
+            const std::string value = grid.TextMatrix(row, col);
+            CheckXmlValue(name, value);
+            element->setAttribute(name, value);
         }
     }
     document->save(win32::Paths::ToLinux(fileName).string());

@@ -13,7 +13,9 @@
 #include "platform/xml/DOMNodeList.h"
 #include "platform/forms/Interaction.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/win32/FileFaults.h"
 #include "platform/win32/Paths.h"
+#include "platform/xml/XmlErrors.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -62,12 +64,15 @@ protected:
     flexgrid::FlexGrid& grid = *control->Grid();
 };
 
-TEST_F(DataGridOutputTest, CsvQuotesEveryFieldAndEscapesNothing) {
+TEST_F(DataGridOutputTest, CsvQuotesEveryFieldAndDoublesQuotesInside) {
+    grid.TextMatrix(0, 1, "Amount \"net\"");
+    grid.TextMatrix(1, 3, "12\" pipe");
+    grid.TextMatrix(3, 3, "a\",\"b");
     EXPECT_EQ(Export(dgFormatCSV),
-              "\"ID\",\"Amount\",\"Name\",\"COL0003\"\r\n"
-              "\"1\",\"10\",\"Ann\",\"x\"\r\n"
-              "\"2\",\"20\",\"Bo \"B\", jr\",\"y\"\r\n"
-              "\"3\",\"30\",\"<b>&\",\"z\"\r\n");
+              "\"ID\",\"Amount \"\"net\"\"\",\"Name\",\"COL0003\"\r\n"
+              "\"1\",\"10\",\"Ann\",\"12\"\" pipe\"\r\n"
+              "\"2\",\"20\",\"Bo \"\"B\"\", jr\",\"y\"\r\n"
+              "\"3\",\"30\",\"<b>&\",\"a\"\",\"\"b\"\r\n");
 }
 
 TEST_F(DataGridOutputTest, TextExportsTakeWindowsPathsAndTheSystemCodePage) {
@@ -96,24 +101,27 @@ TEST_F(DataGridOutputTest, EveryFixedRowRepeatsTheHeaderAndWithoutFixedRowsRowZe
     grid.FixedRows(2);
     EXPECT_EQ(Export(dgFormatCSV),
               "\"ID\",\"Amount\",\"Name\",\"COL0003\"\r\n\"ID\",\"Amount\",\"Name\",\"COL0003\"\r\n"
-              "\"2\",\"20\",\"Bo \"B\", jr\",\"y\"\r\n");
+              "\"2\",\"20\",\"Bo \"\"B\"\", jr\",\"y\"\r\n");
     grid.FixedRows(0);
     grid.Rows(1);
     EXPECT_EQ(Export(dgFormatCSV), "\"\",\"Amount\",\"\",\"\"\r\n");
     EXPECT_NE(Export(dgFormatXML).find("<Row ID=\"\" COL0001=\"Amount\" Name=\"\" COL0003=\"\"/>"), std::string::npos);
 }
 
-TEST_F(DataGridOutputTest, HtmlTableLinesWithTabsAndNoEscaping) {
+TEST_F(DataGridOutputTest, HtmlTableLinesWithTabsAndMarkupEscaped) {
     grid.RowHidden(3, true);
     grid.ColHidden(1, true);
+    grid.TextMatrix(0, 3, "<i>Note</i>");
     EXPECT_EQ(Export(dgFormatHTML),
               "<html>\r\n\t<body>\r\n\t\t<table border=1 width=100%>\r\n"
               "\t\t\t<tr>\r\n\t\t\t\t<td><strong>ID</strong></td>\r\n\t\t\t\t<td><strong>Name</strong></td>\r\n"
-              "\t\t\t\t<td><strong>COL0003</strong></td>\r\n\t\t\t</tr>\r\n"
+              "\t\t\t\t<td><strong>&lt;i&gt;Note&lt;/i&gt;</strong></td>\r\n\t\t\t</tr>\r\n"
               "\t\t\t<tr>\r\n\t\t\t\t<td>1</td>\r\n\t\t\t\t<td>Ann</td>\r\n\t\t\t\t<td>x</td>\r\n\t\t\t</tr>\r\n"
-              "\t\t\t<tr>\r\n\t\t\t\t<td>2</td>\r\n\t\t\t\t<td>Bo \"B\", jr</td>\r\n\t\t\t\t<td>y</td>\r\n"
+              "\t\t\t<tr>\r\n\t\t\t\t<td>2</td>\r\n\t\t\t\t<td>Bo &quot;B&quot;, jr</td>\r\n\t\t\t\t<td>y</td>\r\n"
               "\t\t\t</tr>\r\n\t\t</table>\r\n\t</body>\r\n</html>\r\n");
-    EXPECT_NE(Export(dgFormatHTML, true).find("<td><b>&</td>"), std::string::npos);
+    EXPECT_NE(Export(dgFormatHTML, true).find("<td>&lt;b&gt;&amp;</td>"), std::string::npos);
+    grid.TextMatrix(3, 2, "<script>alert(1)</script>");
+    EXPECT_NE(Export(dgFormatHTML, true).find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
 }
 
 TEST_F(DataGridOutputTest, XmlNamesAttributesByKeyNeverByCaption) {
@@ -153,6 +161,34 @@ TEST_F(DataGridOutputTest, FailuresReachTheHostAndUnknownFormatsWriteNothing) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_NE(ErrorOf([&] { control->Save((TestEnvironment::Scratch() / "no/such/x.csv").string(), dgFormatCSV); }),
               0);
+}
+
+TEST_F(DataGridOutputTest, AnExportThatFailsKeepsTheFileItWouldHaveReplaced) {
+    const fs::path file = TestEnvironment::Scratch() / "kept.out";
+    std::ofstream(file, std::ios::binary) << "old";
+    grid.ColKey(3, "Bad Name");
+    const int32_t badName = ErrorOf([&] { control->Save(file.string(), dgFormatXML); });
+    EXPECT_EQ(badName, xml::XmlErrorNumber);
+    grid.ColKey(3, "");
+    for (const char* value : {"bell\a", "nul\x01", "\xff\xfe", "cut \xc3", "\xed\xa0\x80", "\xef\xbf\xbe"}) {
+        grid.TextMatrix(2, 2, value);
+        EXPECT_EQ(ErrorOf([&] { control->Save(file.string(), dgFormatXML); }), badName) << value;
+    }
+    EXPECT_EQ(ReadFile(file), "old");
+    grid.TextMatrix(2, 2, "tab\tline\r\nend \xf0\x9f\x98\x80");
+    control->Save(file.string(), dgFormatXML);
+    xml::DOMDocument40 document;
+    ASSERT_TRUE(document.load(file.string()));
+    std::ofstream(file, std::ios::binary) << "old";
+
+    for (int32_t format : {dgFormatCSV, dgFormatHTML, dgFormatXML}) {
+        win32::ScopedFileFault full(win32::FileOperation::Flush, file.string(), runtime::err::DiskFull);
+        EXPECT_EQ(ErrorOf([&] { control->Save(file.string(), format); }), 61) << format;
+        EXPECT_EQ(ReadFile(file), "old") << format;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"kept.out"});
 }
 
 TEST_F(DataGridOutputTest, RangeCopyGivesAFieldPerColumnAndSkipsRowsWithoutHeight) {
