@@ -5,6 +5,7 @@
 
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Settings.h"
+#include "platform/win32/FileFaults.h"
 #include "platform/win32/Paths.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/xmlviewer/ViewerTestHost.h"
@@ -266,6 +267,21 @@ TEST_F(ViewerClass, AKeyTypedInTheEditorEnablesSaveAndAFailedWriteKeepsTheWindow
     EXPECT_EQ(person->MessageBoxes()[1], "Discard changes?");
     EXPECT_EQ(person->Shown()[person->Shown().size() - 2].Title, "XMLViewer");
     EXPECT_FALSE(fs::exists(unwritable));
+}
+
+TEST_F(ViewerClass, ASaveOverTheOpenedFileOnAFullDiskKeepsTheFile) {
+    win32::ScopedFileFault full(win32::FileOperation::Flush, file.string(), runtime::err::DiskFull);
+    EditValue(IdRow, "42", true);
+    person->AnswerFileDialog(file.string());
+    person->AnswerMessageBox(forms::vbYes);  // replace the file that exists
+    person->Click(Window, "cmdSave").When([&] { return Last().cmdSave.Enabled(); });
+    person->AnswerMessageBox(forms::vbOK);
+    person->AnswerMessageBox(forms::vbYes);
+    person->Close(Window);
+    viewer.LoadFile(file.string(), true);
+    ASSERT_EQ(person->MessageBoxes().size(), 3u);
+    EXPECT_EQ(person->MessageBoxes()[1], "Disk full");
+    EXPECT_EQ(ReadFile(file), Orders);
 }
 
 TEST_F(ViewerClass, WithoutAllowEditNothingCanBeEditedOrSaved) {
