@@ -2,6 +2,7 @@
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/FileReplacement.h"
 #include "platform/win32/FileSystem.h"
+#include "tests/runtime/ErrorOf.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/win32/Unprivileged.h"
 
@@ -21,14 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using runtime::ErrorOf;
 
 class FileReplacementTest : public ::testing::Test {
 protected:
