@@ -383,6 +383,18 @@ public:
     std::pair<int32_t, int32_t> HitTest(float x, float y) const;
     // The middle of a cell, for input aimed at it; error 381 when the cell is not in view.
     std::pair<float, float> CellCenter(int32_t row, int32_t col) const;
+    // The width of the grid's border on each side (0 without one).
+    int32_t BorderTwips() const { return BorderWidth(); }
+
+    // ---- what a view paints ------------------------------------------------------------------------
+    // The cell's own settings (check state, picture, flood) and the font it shows; 381 outside the grid.
+    const CellStyle& CellStyleAt(int32_t row, int32_t col) const { CheckCell(row, col); return StyleAt(row, col); }
+    FontValue CellFontAt(int32_t row, int32_t col) const { CheckCell(row, col); return CellFont(row, col); }
+    // The item of the drop-down list chosen in the open editor (-1: none) and whether the list is down.
+    int32_t EditComboIndex() const { return editWindow_ != 0 ? editor_.ComboIndex : -1; }
+    bool EditComboDropped() const { return editWindow_ != 0 && editor_.Dropped; }
+    // The drop-down list the open editor offers (ComboList, else the column's), empty when none.
+    std::string EditList() const { return editWindow_ != 0 ? EditComboList() : std::string(); }
 
     // ---- sorting, outline, subtotals, find ---------------------------------------------------------
     // The outline tree: a row whose IsSubtotal is True is a node over the rows after it up to the

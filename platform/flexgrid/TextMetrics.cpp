@@ -69,9 +69,20 @@ int32_t DefaultTextMetrics::LineHeight(const FontValue& font) const {
     return static_cast<int32_t>(pixels) * TwipsPerPixel;
 }
 
-std::shared_ptr<const TextMetrics> DefaultMetrics() {
-    static const auto metrics = std::make_shared<const DefaultTextMetrics>();
+namespace {
+
+std::shared_ptr<const TextMetrics>& InstalledMetrics() {
+    static std::shared_ptr<const TextMetrics> metrics;
     return metrics;
 }
+
+}  // namespace
+
+std::shared_ptr<const TextMetrics> DefaultMetrics() {
+    static const auto deterministic = std::make_shared<const DefaultTextMetrics>();
+    return InstalledMetrics() ? InstalledMetrics() : deterministic;
+}
+
+void InstallMetrics(std::shared_ptr<const TextMetrics> metrics) { InstalledMetrics() = std::move(metrics); }
 
 }  // namespace orvex::flexgrid

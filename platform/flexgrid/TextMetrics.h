@@ -34,6 +34,9 @@ public:
     int32_t LineHeight(const FontValue& font) const override;
 };
 
+// The metrics new grids start with: the deterministic ones unless a driver on a real screen installed
+// its own. InstallMetrics(nullptr) gives the deterministic ones back.
 std::shared_ptr<const TextMetrics> DefaultMetrics();
+void InstallMetrics(std::shared_ptr<const TextMetrics> metrics);
 
 }  // namespace orvex::flexgrid

@@ -26,6 +26,7 @@ Application::Application(std::shared_ptr<Driver> person)
     if (!person_) runtime::Raise(runtime::err::ObjectRequired);
     current = this;
     win32::InstallWindowSystem(windows_);
+    person_->Started(*this);
 }
 
 Application::~Application() {

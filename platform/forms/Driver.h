@@ -50,6 +50,10 @@ class Driver {
 public:
     virtual ~Driver() = default;
 
+    // The Application that takes this driver starts: a driver on a real screen configures the
+    // Screen and Clipboard objects here. Nothing by default.
+    virtual void Started(Application& /*application*/) {}
+
     // Shows a message box and returns the button pressed (vbOK, vbYes, ...).
     virtual int32_t MessageBox(const MessageBoxRequest& request) = 0;
     // Shows an open or save dialog and returns the person's choice.

@@ -30,6 +30,8 @@ public:
         SetVariable("XDG_DESKTOP_DIR", currentFolder / "desktop");
         SetVariable("ORVEX_SEMAPHORE_DIR", currentFolder / "semaphores");
         ::unsetenv("ORVEX_CODEPAGE");
+        // Programs the tests start run on the terminal's driver, never in a window on the developer's desktop.
+        ::setenv("ORVEX_DRIVER", "console", 1);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         std::error_code ignored;

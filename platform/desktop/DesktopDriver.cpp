@@ -1,0 +1,145 @@
+#include "platform/desktop/DesktopDriver.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include "platform/desktop/DesktopClipboard.h"
+#include "platform/desktop/Dialogs.h"
+#include "platform/desktop/Fonts.h"
+#include "platform/desktop/FormWindow.h"
+#include "platform/desktop/QtTextMetrics.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/runtime/Clock.h"
+#include "platform/win32/SystemInfo.h"
+
+namespace orvex::desktop {
+namespace {
+
+// Qt keeps the arguments it was started with for the life of the application.
+int argumentCount = 1;
+char programName[] = "orvex";
+char* arguments[] = {programName, nullptr};
+
+bool OnRealClock() { return dynamic_cast<runtime::RealClock*>(&runtime::CurrentClock()) != nullptr; }
+
+}  // namespace
+
+DesktopDriver::DesktopDriver() {
+    if (QApplication::instance() == nullptr) ownApplication_ = std::make_unique<QApplication>(argumentCount, arguments);
+    InstallFontSubstitutes();
+    flexgrid::InstallMetrics(std::make_shared<QtTextMetrics>());
+}
+
+DesktopDriver::~DesktopDriver() {
+    for (auto& [form, window] : windows_) window->Retire();
+    windows_.clear();
+    if (hourglass_) QApplication::restoreOverrideCursor();
+    flexgrid::InstallMetrics(nullptr);
+}
+
+void DesktopDriver::Started(forms::Application& application) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect whole = screen->geometry();
+        const QRect work = screen->availableGeometry();
+        application.Screen().Configure(whole.width(), whole.height(), 1440.0 / screen->logicalDotsPerInchX(),
+                                       1440.0 / screen->logicalDotsPerInchY());
+        // The taskbar is the strip of the screen the work area leaves out.
+        std::optional<win32::RECT> taskbar;
+        if (work.bottom() < whole.bottom()) taskbar = win32::RECT{0, work.bottom() + 1, whole.width(), whole.height()};
+        else if (work.top() > whole.top()) taskbar = win32::RECT{0, 0, whole.width(), work.top()};
+        else if (work.right() < whole.right()) taskbar = win32::RECT{work.right() + 1, 0, whole.width(), whole.height()};
+        else if (work.left() > whole.left()) taskbar = win32::RECT{0, 0, work.left(), whole.height()};
+        application.Screen().Taskbar(taskbar);
+    }
+    const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int32_t metric : {win32::SM_CXVSCROLL, win32::SM_CYHSCROLL, win32::SM_CYVSCROLL, win32::SM_CXHSCROLL})
+        win32::SetSystemMetric(metric, scrollBar);
+    application.Clipboard().Store(std::make_shared<DesktopClipboard>());
+}
+
+int32_t DesktopDriver::MessageBox(const forms::MessageBoxRequest& request) {
+    return ShowMessageBox(request, QApplication::activeWindow());
+}
+
+forms::FileDialogAnswer DesktopDriver::FileDialog(const forms::FileDialogRequest& request) {
+    return ShowFileDialog(request, QApplication::activeWindow());
+}
+
+void DesktopDriver::ShowStatus(const std::string&) {}
+
+void DesktopDriver::Beep() { QApplication::beep(); }
+
+void DesktopDriver::Post(std::function<void()> input) {
+    inputs_.push_back(std::move(input));
+    if (waiting_ != nullptr) waiting_->quit();
+}
+
+bool DesktopDriver::Act(forms::Application& application) {
+    Sync(application);
+    QCoreApplication::processEvents();
+    if (inputs_.empty()) return false;
+    std::function<void()> input = std::move(inputs_.front());
+    inputs_.pop_front();
+    input();
+    return true;
+}
+
+void DesktopDriver::Wait(forms::Application& application, int64_t milliseconds) {
+    Sync(application);
+    if (!inputs_.empty()) return;
+    if (!OnRealClock()) {
+        QCoreApplication::processEvents(milliseconds < 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        if (inputs_.empty() && milliseconds > 0) runtime::CurrentClock().Sleep(milliseconds);
+        return;
+    }
+    QEventLoop loop;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (milliseconds >= 0) due.start(static_cast<int>(std::min<int64_t>(milliseconds, INT32_MAX)));
+    waiting_ = &loop;
+    loop.exec();
+    waiting_ = nullptr;
+}
+
+void DesktopDriver::Sync(forms::Application& application) {
+    const auto& forms = application.Forms();
+    for (auto window = windows_.begin(); window != windows_.end();) {
+        const bool loaded = std::ranges::any_of(forms, [&](const auto& form) { return form.get() == window->first; });
+        if (loaded) {
+            ++window;
+            continue;
+        }
+        window->second->Retire();
+        window->second->close();
+        window = windows_.erase(window);
+    }
+    for (const std::shared_ptr<forms::Form>& form : forms) {
+        auto found = windows_.find(form.get());
+        if (found == windows_.end()) {
+            if (!form->Visible()) continue;
+            auto window = std::make_unique<FormWindow>(*form, [this](std::function<void()> input) { Post(std::move(input)); });
+            found = windows_.emplace(form.get(), std::move(window)).first;
+        }
+        found->second->Sync(application);
+    }
+    const bool hourglass = application.Screen().MousePointer() == forms::vbHourglass;
+    if (hourglass != hourglass_) {
+        hourglass_ = hourglass;
+        if (hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+}
+
+FormWindow* DesktopDriver::WindowOf(const forms::Form& form) const {
+    auto found = windows_.find(&form);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+}  // namespace orvex::desktop
