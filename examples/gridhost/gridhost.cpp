@@ -1,5 +1,7 @@
-// A sample host of the data grid control: places a DataGrid on a form, loads it from the suite's
-// database through the control's loading methods and prints what a person would see in the grid.
+// A sample host of the data grid control: places a DataGrid on a form and loads it from the suite's
+// database through the control's loading methods. On a desktop each screen is a window of its own,
+// open until the person closes it; on the console the program prints what a person would see in the
+// grid.
 //
 //   gridhost [SQL]
 //
@@ -11,6 +13,7 @@
 // Field names are written quoted, so they keep their upper case on a database that folds unquoted
 // names to lower case.
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 
 #include "datagrid/DataGrid.h"
 #include "platform/forms/Application.h"
+#include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/ConsoleDriver.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Conversions.h"
@@ -93,7 +97,7 @@ void NewScreen(DataGrid& grid) { grid.Cols(grid.FixedCols()); }
 // The orders as an outline: orders and their lines (a Null in a decimal field would fail the load, so the
 // item text of an order, which has none, is given as empty text). The host lets the person change the
 // item text of an order line: those cells lose the protected mark.
-void ShowOrders(DataGrid& grid) {
+void LoadOrders(DataGrid& grid) {
     NewScreen(grid);
     grid.LoadStart();
     grid.LoadSQL("SELECT \"LVL\", \"ORDNO\", COALESCE(\"ITEM\", '') AS \"ITEM\", \"PRICE\", \"ORDDTE\", "
@@ -111,20 +115,18 @@ void ShowOrders(DataGrid& grid) {
             grid.Cell(orvex::datagrid::flexcpForeColor, row, item, unprotected);
         }
     }
-    PrintGrid("Orders (" + std::string(ProtectedMark) + " protected)", grid);
 }
 
-void ShowSampleScreens(DataGrid& grid) {
+void LoadCustomers(DataGrid& grid) {
     NewScreen(grid);
     grid.LoadStart();
     grid.LoadSQL("SELECT \"CUSNO\", \"CUSNAM\", \"CUSCTY\", \"CUSZIP\", \"CRTDTE\", \"LSTUDT\", \"OPNTM\", "
                  "\"CLSTIM\", \"CRDLMT\" FROM QZTDTA.CUSTMAST ORDER BY \"CUSNO\"");
     grid.LoadFinish(true, false);
-    PrintGrid("Customers", grid);
+}
 
-    ShowOrders(grid);
-
-    // The procedure's captions name its fields from column 0: the grid shows no fixed column for it.
+// The procedure's captions name its fields from column 0: the grid shows no fixed column for it.
+void LoadProcedure(DataGrid& grid) {
     orvex::suite::StoredProcedureCommand procedure("QZTDTA.GETCUSTOMERS");
     NewScreen(grid);
     grid.FixedCols(0);
@@ -132,9 +134,10 @@ void ShowSampleScreens(DataGrid& grid) {
     grid.LoadStoredProcedure(procedure, ArrayOf({Variant(int32_t{1003})}));
     grid.LoadFinish(true, false);
     grid.FixedCols(1);
-    PrintGrid("Stored procedure GETCUSTOMERS from customer 1003", grid);
+}
 
-    // Loaded as rows, the fields' texts go into the fixed column and the values into the one next to it.
+// Loaded as rows, the fields' texts go into the fixed column and the values into the one next to it.
+void LoadAsRows(DataGrid& grid) {
     NewScreen(grid);
     grid.Cols(grid.FixedCols() + 1);
     grid.TextMatrix(0, 0, "Field");
@@ -145,9 +148,33 @@ void ShowSampleScreens(DataGrid& grid) {
                  "\"\"\"Order Date\"\"\" FROM QZTDTA.CUSTMAST WHERE \"CUSNO\" = ?",
                  ArrayOf({Variant(int32_t{1001})}));
     grid.LoadFinish(true, false);
-    PrintGrid("Customer 1001 as rows", grid);
     grid.LoadFields(orvex::datagrid::dgLoadAsColumns);
 }
+
+struct Screen {
+    std::string Title;
+    std::function<void(DataGrid&)> Load;
+};
+
+std::vector<Screen> SampleScreens() {
+    return {{"Customers", LoadCustomers},
+            {"Orders (" + std::string(ProtectedMark) + " protected)", LoadOrders},
+            {"Stored procedure GETCUSTOMERS from customer 1003", LoadProcedure},
+            {"Customer 1001 as rows", LoadAsRows}};
+}
+
+// A screen on the desktop: a window that the grid fills.
+class GridWindow : public orvex::forms::Form {
+public:
+    explicit GridWindow(const std::string& title) : Form("frmGridHost") {
+        Caption(title);
+        ClientSize(9600, 4800);
+    }
+    void Form_Resize() override {
+        if (WindowState() != orvex::forms::vbMinimized) grid.Extender().Move(0, 0, ScaleWidth(), ScaleHeight());
+    }
+    DataGrid grid{*this, "DataGrid1"};
+};
 
 }  // namespace
 
@@ -156,19 +183,32 @@ int main(int argc, char** argv) {
         std::cerr << "usage: gridhost [SQL]\n";
         return 2;
     }
+    const std::vector<Screen> screens =
+        argc == 2 ? std::vector<Screen>{{argv[1], [sql = std::string(argv[1])](DataGrid& grid) {
+                                             grid.LoadStart();
+                                             grid.LoadSQL(sql);
+                                             grid.LoadFinish(true, false);
+                                         }}}
+                  : SampleScreens();
     try {
-        orvex::forms::Application application(std::make_shared<orvex::forms::ConsoleDriver>());
-        auto form = std::make_shared<orvex::forms::Form>("frmGridHost");
-        DataGrid grid(*form, "DataGrid1");
-        form->Show();
-        if (argc == 2) {
-            grid.LoadStart();
-            grid.LoadSQL(argv[1]);
-            grid.LoadFinish(true, false);
-            PrintGrid(argv[1], grid);
-        } else {
-            ShowSampleScreens(grid);
+        std::shared_ptr<orvex::forms::Driver> person = orvex::desktop::ProgramDriver();
+        orvex::forms::Application application(person);
+        if (dynamic_cast<orvex::forms::ConsoleDriver*>(person.get()) != nullptr) {
+            auto form = std::make_shared<orvex::forms::Form>("frmGridHost");
+            DataGrid grid(*form, "DataGrid1");
+            form->Show();
+            for (const Screen& screen : screens) {
+                screen.Load(grid);
+                PrintGrid(screen.Title, grid);
+            }
+            return 0;
         }
+        for (const Screen& screen : screens) {
+            auto window = std::make_shared<GridWindow>(screen.Title);
+            window->Show();
+            screen.Load(window->grid);
+        }
+        application.Run();
     } catch (const orvex::runtime::Error& error) {
         std::cerr << "gridhost: " << error.Description() << " (" << error.Number() << ")\n";
         return 1;

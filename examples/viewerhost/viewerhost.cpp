@@ -1,5 +1,6 @@
 // A sample host of the XML viewer: opens an XML file (by default the bundled order document) in a
-// viewer window on the terminal's driver, prints what the window shows and closes it again.
+// viewer window. On a desktop the window stays until the person closes it; on the console the program
+// prints what the window shows and closes it again.
 //
 //   viewerhost [file] [--grid | --text]
 //
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/forms/Application.h"
+#include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/ConsoleDriver.h"
 #include "platform/runtime/Error.h"
 #include "xmlviewer/clsXMLViewer.h"
@@ -52,18 +54,29 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        orvex::forms::Application application(std::make_shared<orvex::forms::ConsoleDriver>());
+        std::shared_ptr<orvex::forms::Driver> person = orvex::desktop::ProgramDriver();
+        orvex::forms::Application application(person);
         orvex::xmlviewer::clsXMLViewer viewer;
         viewer.LoadFile(file, false, orvex::forms::vbModeless);
+        frmXMLViewer& window = *viewer.Viewer();
+        const auto chooseView = [&] {
+            if (view == "grid") window.PersonClick("mnuViewAsGrid");
+            if (view == "text") window.PersonClick("mnuViewAsText");
+        };
+        if (dynamic_cast<orvex::forms::ConsoleDriver*>(person.get()) == nullptr) {
+            chooseView();
+            // On a desktop the person reads the window (or the message of a document that cannot be
+            // shown, whose window closes by itself) and closes it.
+            application.Run();
+            return 0;
+        }
         // A document that cannot be shown closes its window a moment after it opened.
         application.AdvanceTime(2);
-        frmXMLViewer& window = *viewer.Viewer();
         if (!window.Loaded()) {
             std::cerr << "viewerhost: nothing to show in " << file << '\n';
             return 1;
         }
-        if (view == "grid") window.PersonClick("mnuViewAsGrid");
-        if (view == "text") window.PersonClick("mnuViewAsText");
+        chooseView();
 
         std::cout << "[" << window.Caption() << "]\n";
         if (window.mnuViewAsGrid.Checked()) {

@@ -81,6 +81,7 @@ void DesktopDriver::Post(std::function<void()> input) {
 }
 
 bool DesktopDriver::Act(forms::Application& application) {
+    if (closeSignals_.Deliver(application)) return true;
     Sync(application);
     QCoreApplication::processEvents();
     if (inputs_.empty()) return false;
@@ -103,6 +104,13 @@ void DesktopDriver::Wait(forms::Application& application, int64_t milliseconds) 
     due.setSingleShot(true);
     QObject::connect(&due, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (milliseconds >= 0) due.start(static_cast<int>(std::min<int64_t>(milliseconds, INT32_MAX)));
+    // A signal interrupts no Qt wait: the loop looks for one now and then.
+    constexpr int SignalPollMilliseconds = 100;
+    QTimer signalCheck;
+    QObject::connect(&signalCheck, &QTimer::timeout, &loop, [&] {
+        if (closeSignals_.Pending()) loop.quit();
+    });
+    signalCheck.start(SignalPollMilliseconds);
     waiting_ = &loop;
     loop.exec();
     waiting_ = nullptr;

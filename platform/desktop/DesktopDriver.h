@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/forms/CloseSignals.h"
 #include "platform/forms/Driver.h"
 
 class QApplication;
@@ -29,6 +30,7 @@ class FormWindow;
 // While the driver lives, the Screen object has the desktop's size, resolution and work area, the
 // Clipboard object is the desktop's clipboard and new grids measure text with the real fonts.
 //
+// SIGINT and SIGTERM are close requests for the main window, as on the console (CloseSignals).
 // It joins the QApplication of a Qt host when one runs, else starts its own (Qt needs a display).
 class DesktopDriver : public forms::Driver {
 public:
@@ -59,6 +61,7 @@ private:
     std::map<const forms::Form*, std::unique_ptr<FormWindow>> windows_;
     QEventLoop* waiting_ = nullptr;
     bool hourglass_ = false;
+    forms::CloseSignals closeSignals_;
 };
 
 }  // namespace orvex::desktop

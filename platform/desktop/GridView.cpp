@@ -99,8 +99,12 @@ void GridView::Post(std::function<void(FlexGrid&)> input) {
     auto perform = [grid = grid_, input = std::move(input)] {
         if (grid->Visible() && grid->Enabled()) input(*grid);
     };
-    if (post_) post_(std::move(perform));
-    else perform();
+    if (post_) {
+        post_(std::move(perform));
+        return;
+    }
+    perform();
+    Sync();
 }
 
 QRect GridView::ClientRect() const {

@@ -14,7 +14,7 @@ class QScrollBar;
 namespace orvex::desktop {
 
 // The person's input, handed to whoever performs it in the event loop's order (the desktop driver's
-// queue; a host without one performs it at once).
+// queue). A view given none performs the input at once and repaints (a Qt host running its own loop).
 using PostInput = std::function<void(std::function<void()>)>;
 
 // A grid on screen. It paints only the cells in view, straight from the engine: fixed and frozen rows

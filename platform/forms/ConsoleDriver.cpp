@@ -1,9 +1,7 @@
 #include "platform/forms/ConsoleDriver.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <csignal>
 #include <iostream>
 #include <unistd.h>
 
@@ -13,29 +11,6 @@
 
 namespace orvex::forms {
 namespace {
-
-// The last close signal received (0: none); a signal handler may only set a lock-free atomic.
-std::atomic<int> pendingSignal{0};
-struct sigaction previousInterrupt {};
-struct sigaction previousTerminate {};
-int driversInstalled = 0;
-
-extern "C" void OnCloseSignal(int signal) { pendingSignal.store(signal); }
-
-void InstallSignals() {
-    if (driversInstalled++ > 0) return;
-    struct sigaction action {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTerminate);
-}
-
-void RestoreSignals() {
-    if (--driversInstalled > 0) return;
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
-}
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -66,11 +41,9 @@ int32_t ButtonOf(const std::string& answer, const std::vector<int32_t>& buttons)
 ConsoleDriver::ConsoleDriver() : ConsoleDriver(std::cin, std::cout, ::isatty(STDIN_FILENO) == 1) {}
 
 ConsoleDriver::ConsoleDriver(std::istream& input, std::ostream& output, bool interactive)
-    : input_(input), output_(output), interactive_(interactive) {
-    InstallSignals();
-}
+    : input_(input), output_(output), interactive_(interactive) {}
 
-ConsoleDriver::~ConsoleDriver() { RestoreSignals(); }
+ConsoleDriver::~ConsoleDriver() = default;
 
 bool ConsoleDriver::ReadLine(std::string& line) {
     if (!interactive_ || !std::getline(input_, line)) {
@@ -117,14 +90,7 @@ void ConsoleDriver::ShowStatus(const std::string& text) { output_ << text << "\n
 
 void ConsoleDriver::Beep() { output_ << '\a' << std::flush; }
 
-bool ConsoleDriver::Act(Application& application) {
-    int signal = pendingSignal.exchange(0);
-    if (signal == 0) return false;
-    if (application.Forms().empty()) return true;
-    std::shared_ptr<Form> main = application.Forms().front();
-    main->Close(signal == SIGINT ? vbFormControlMenu : vbAppTaskManager);
-    return true;
-}
+bool ConsoleDriver::Act(Application& application) { return closeSignals_.Deliver(application); }
 
 void ConsoleDriver::Wait(Application&, int64_t milliseconds) {
     // Wakes at least every 50 ms to see a close signal.

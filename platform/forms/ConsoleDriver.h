@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/forms/CloseSignals.h"
 #include "platform/forms/Driver.h"
 
 namespace orvex::forms {
@@ -10,8 +11,7 @@ namespace orvex::forms {
 // answer is read from the input: a button by its name or first letter ("y", "No", "ok") or its number
 // in the list, a file by its path (an empty line cancels). Without a terminal (or once the input has
 // ended) a message box takes its default button and a dialog is cancelled. Beep rings the terminal
-// bell. While it lives, SIGINT and SIGTERM become a close request for the main window (the first
-// loaded one): vbFormControlMenu for SIGINT, vbAppTaskManager for SIGTERM.
+// bell. While it lives, SIGINT and SIGTERM become a close request for the main window (CloseSignals).
 class ConsoleDriver : public Driver {
 public:
     // The process's own terminal: standard input when it is a terminal, and standard output.
@@ -35,6 +35,7 @@ private:
     std::istream& input_;
     std::ostream& output_;
     bool interactive_;
+    CloseSignals closeSignals_;
 };
 
 }  // namespace orvex::forms

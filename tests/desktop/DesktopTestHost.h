@@ -16,15 +16,18 @@
 namespace orvex::desktop::testing {
 
 // Qt for the whole test program, on its headless platform: the tests never open a window on a
-// developer's desktop. Text is drawn in DejaVu Sans, the font the install script brings.
+// developer's desktop. Text is drawn in DejaVu Sans, the font the install script brings. The
+// application stays to the end of the process: Qt's own statics go before any static destructor
+// could end it.
 inline void StartQt() {
-    static const std::unique_ptr<QApplication> application = [] {
+    static const QApplication* application = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int count = 1;
         static char name[] = "test_desktop";
         static char* arguments[] = {name, nullptr};
-        return std::make_unique<QApplication>(count, arguments);
+        return new QApplication(count, arguments);
     }();
+    (void)application;
 }
 
 // A program on the desktop driver for one test: a virtual clock, the desktop person and a form.

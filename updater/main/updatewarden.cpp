@@ -1,16 +1,26 @@
-// updatewarden: the update program. It shows its window at the terminal (the caption, then each new
-// big status on a line of its own, and message boxes), waits until the suite's programs have ended,
-// applies the file list, starts the programs again and ends when the window is closed. SIGINT and
-// SIGTERM ask the window to close; it refuses while suite programs still run and no update is done.
+// updatewarden: the update program. It shows its window (on a desktop as a window; at the terminal as
+// the caption, then each new big status on a line of its own, and message boxes), waits until the
+// suite's programs have ended, applies the file list, starts the programs again and ends when the
+// window is closed. A close request (the close box, or SIGINT and SIGTERM) asks the window to close;
+// it refuses while suite programs still run and no update is done.
+#include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/ConsoleDriver.h"
 #include "updater/frmMain.h"
 
+#include <iostream>
 #include <memory>
+
+#include "platform/runtime/Error.h"
 
 int main() {
     using namespace orvex;
-    auto person = std::make_shared<forms::ConsoleDriver>();
+    std::shared_ptr<forms::Driver> person;
+    try {
+        person = desktop::ProgramDriver();
+    } catch (const runtime::Error& error) {
+        std::cerr << "updatewarden: " << error.Description() << " (" << error.Number() << ")\n";
+        return 2;
+    }
     forms::Application application(person);
     application.App().Title("ORVEXUpdateWarden");
     auto window = std::make_shared<updater::frmMain>();
