@@ -3,7 +3,10 @@
 // open until the person closes it; on the console the program prints what a person would see in the
 // grid.
 //
-//   gridhost [SQL]
+//   gridhost [--picture PNG] [SQL]
+//
+// --picture draws the orders window (or the window of the SQL given) into a PNG file and ends, on a
+// desktop or Qt's offscreen platform (scripts/readme-pictures.sh).
 //
 // Without SQL it shows the sample screens: the customer list, the orders as an outline, the
 // customers of a stored procedure with the procedure's own captions, and one customer loaded as rows
@@ -21,6 +24,7 @@
 
 #include "datagrid/DataGrid.h"
 #include "platform/forms/Application.h"
+#include "platform/desktop/DesktopDriver.h"
 #include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/ConsoleDriver.h"
 #include "platform/forms/Form.h"
@@ -179,21 +183,28 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && std::string(argv[1]).starts_with("--"))) {
-        std::cerr << "usage: gridhost [SQL]\n";
+    std::string picture;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() >= 2 && arguments[0] == "--picture") {
+        picture = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].starts_with("--"))) {
+        std::cerr << "usage: gridhost [--picture PNG] [SQL]\n";
         return 2;
     }
     const std::vector<Screen> screens =
-        argc == 2 ? std::vector<Screen>{{argv[1], [sql = std::string(argv[1])](DataGrid& grid) {
-                                             grid.LoadStart();
-                                             grid.LoadSQL(sql);
-                                             grid.LoadFinish(true, false);
-                                         }}}
-                  : SampleScreens();
+        arguments.size() == 1 ? std::vector<Screen>{{arguments[0], [sql = arguments[0]](DataGrid& grid) {
+                                                        grid.LoadStart();
+                                                        grid.LoadSQL(sql);
+                                                        grid.LoadFinish(true, false);
+                                                    }}}
+                              : SampleScreens();
     try {
         std::shared_ptr<orvex::forms::Driver> person = orvex::desktop::ProgramDriver();
         orvex::forms::Application application(person);
-        if (dynamic_cast<orvex::forms::ConsoleDriver*>(person.get()) != nullptr) {
+        auto* desktop = dynamic_cast<orvex::desktop::DesktopDriver*>(person.get());
+        if (desktop == nullptr) {
             auto form = std::make_shared<orvex::forms::Form>("frmGridHost");
             DataGrid grid(*form, "DataGrid1");
             form->Show();
@@ -203,11 +214,18 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
+        std::vector<std::shared_ptr<GridWindow>> windows;
         for (const Screen& screen : screens) {
-            auto window = std::make_shared<GridWindow>(screen.Title);
-            window->Show();
-            screen.Load(window->grid);
+            windows.push_back(std::make_shared<GridWindow>(screen.Title));
+            windows.back()->Show();
+            screen.Load(windows.back()->grid);
         }
+        if (!picture.empty()) {
+            // The picture shows the orders outline, or the rows of the SQL given.
+            desktop->SavePicture(application, *windows[screens.size() > 1 ? 1 : 0], picture);
+            return 0;
+        }
+        windows.clear();
         application.Run();
     } catch (const orvex::runtime::Error& error) {
         std::cerr << "gridhost: " << error.Description() << " (" << error.Number() << ")\n";

@@ -2,16 +2,18 @@
 // viewer window. On a desktop the window stays until the person closes it; on the console the program
 // prints what the window shows and closes it again.
 //
-//   viewerhost [file] [--grid | --text]
+//   viewerhost [file] [--grid | --text] [--picture PNG]
 //
 // --grid and --text click the View menu's item first, as a person would (the choice is kept for the
-// next window, as the viewer keeps it per user).
+// next window, as the viewer keeps it per user). --picture draws the window into a PNG file and ends,
+// on a desktop or Qt's offscreen platform (scripts/readme-pictures.sh).
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "platform/forms/Application.h"
+#include "platform/desktop/DesktopDriver.h"
 #include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/ConsoleDriver.h"
 #include "platform/runtime/Error.h"
@@ -42,12 +44,15 @@ void PrintText(const std::string& text) {
 int main(int argc, char** argv) {
     std::string file = std::filesystem::path(ORVEX_SAMPLE_DOCUMENT).lexically_normal().string();
     std::string view;
+    std::string picture;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--grid" || argument == "--text") {
             view = argument.substr(2);
+        } else if (argument == "--picture" && i + 1 < argc) {
+            picture = argv[++i];
         } else if (argument.starts_with("--")) {
-            std::cerr << "usage: viewerhost [file] [--grid | --text]\n";
+            std::cerr << "usage: viewerhost [file] [--grid | --text] [--picture PNG]\n";
             return 2;
         } else {
             file = argument;
@@ -63,8 +68,12 @@ int main(int argc, char** argv) {
             if (view == "grid") window.PersonClick("mnuViewAsGrid");
             if (view == "text") window.PersonClick("mnuViewAsText");
         };
-        if (dynamic_cast<orvex::forms::ConsoleDriver*>(person.get()) == nullptr) {
+        if (auto* desktop = dynamic_cast<orvex::desktop::DesktopDriver*>(person.get())) {
             chooseView();
+            if (!picture.empty()) {
+                desktop->SavePicture(application, window, picture);
+                return 0;
+            }
             // On a desktop the person reads the window (or the message of a document that cannot be
             // shown, whose window closes by itself) and closes it.
             application.Run();

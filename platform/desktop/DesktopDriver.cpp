@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
 #include "platform/win32/SystemInfo.h"
 
 namespace orvex::desktop {
@@ -148,6 +150,14 @@ void DesktopDriver::Sync(forms::Application& application) {
 FormWindow* DesktopDriver::WindowOf(const forms::Form& form) const {
     auto found = windows_.find(&form);
     return found == windows_.end() ? nullptr : found->second.get();
+}
+
+void DesktopDriver::SavePicture(forms::Application& application, const forms::Form& form, const std::string& file) {
+    Sync(application);
+    QCoreApplication::processEvents();
+    FormWindow* window = WindowOf(form);
+    if (window == nullptr || !window->grab().save(QString::fromStdString(file), "PNG"))
+        runtime::Raise(75, "Cannot draw the window of " + form.Name() + " into " + file);
 }
 
 }  // namespace orvex::desktop

@@ -54,6 +54,9 @@ public:
     void Sync(forms::Application& application);
     // The window of a form, or nullptr while it has none.
     FormWindow* WindowOf(const forms::Form& form) const;
+    // Draws the form's window as it is now into a PNG file (for pictures of the programs, made
+    // offscreen). Fails with 75 when the form has no window or the file cannot be written.
+    void SavePicture(forms::Application& application, const forms::Form& form, const std::string& file);
 
 private:
     std::unique_ptr<QApplication> ownApplication_;

@@ -116,7 +116,7 @@ void FormWindow::Sync(forms::Application& application) {
         view = views_.erase(view);
     }
     menuBar_->setVisible(!menuBar_->actions().isEmpty());
-    const int menuHeight = menuBar_->isVisible() ? menuBar_->sizeHint().height() : 0;
+    const int menuHeight = !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
 
     // The place and size the program gave; the person's own moves come back through the events.
     const int16_t state = form_.WindowState();
@@ -177,13 +177,14 @@ FormWindow::View& FormWindow::ViewFor(forms::Control& control, QWidget* parent, 
             view.Menu = menuBar_->addMenu(QString());
             view.Action = view.Menu->menuAction();
         } else {
-            View& parentView = views_[menu->ParentMenu()->hWnd()];
-            if (parentView.Menu == nullptr && parentView.Action != nullptr) {
-                parentView.Menu = new QMenu(this);
-                parentView.Action->setMenu(parentView.Menu);
+            // A menu's items come after it (they are created with it as their parent).
+            auto parentView = views_.find(menu->ParentMenu()->hWnd());
+            if (parentView == views_.end() || parentView->second.Action == nullptr) return view;
+            if (parentView->second.Menu == nullptr) {
+                parentView->second.Menu = new QMenu(this);
+                parentView->second.Action->setMenu(parentView->second.Menu);
             }
-            if (parentView.Menu == nullptr) return view;  // the parent is not shown
-            view.Action = parentView.Menu->addAction(QString());
+            view.Action = parentView->second.Menu->addAction(QString());
         }
         connect(view.Action, &QAction::triggered, this, [this, name] {
             PostToForm([name](forms::Form& form) { form.PersonClick(name); });
@@ -351,7 +352,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int menuHeight = menuBar_->isVisible() ? menuBar_->sizeHint().height() : 0;
+    const int menuHeight = !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
     menuBar_->setGeometry(0, 0, width(), menuHeight);
     client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
     if (syncing_ || !event->spontaneous() || !placed_ || form_.WindowState() != forms::vbNormal) return;

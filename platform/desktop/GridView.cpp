@@ -214,7 +214,8 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
     PaintGridLines(painter, rect, fixed);
 
     QRect inner = rect.adjusted(CellPadding, 0, -CellPadding - 1, -1);
-    if (!fixed && grid.OutlineBar() != flexgrid::flexOutlineBarNone && col == grid.OutlineCol()) PaintOutline(painter, row, inner);
+    if (row >= grid.FixedRows() && grid.OutlineBar() != flexgrid::flexOutlineBarNone && col == grid.OutlineCol())
+        PaintOutline(painter, row, inner);
     if (own.Checked != flexgrid::flexNoCheckbox) {
         QStyleOptionButton box;
         box.rect = QRect(inner.x(), inner.y() + (inner.height() - CheckBoxPixels) / 2, CheckBoxPixels, CheckBoxPixels);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "datagrid/DataGrid.h"
 #include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/CommonDialog.h"
@@ -202,6 +203,21 @@ TEST(DesktopDriverTest, TheClipboardObjectIsTheDesktopsClipboard) {
     EXPECT_FALSE(forms::Clipboard().GetFormat(forms::vbCFRTF));
     forms::Clipboard().Clear();
     EXPECT_FALSE(forms::Clipboard().GetFormat(forms::vbCFText));
+
+    // A grid's copied block reaches the desktop, where a spreadsheet pastes it.
+    datagrid::DataGrid control(*host.form, "DataGrid1");
+    flexgrid::FlexGrid& grid = *control.Grid();
+    grid.Rows(3);
+    grid.Cols(3);
+    grid.TextMatrix(1, 1, "1001");
+    grid.TextMatrix(1, 2, "Tolvane");
+    grid.TextMatrix(2, 1, "1002");
+    grid.TextMatrix(2, 2, "Orvex");
+    grid.Select(1, 1, 2, 2);
+    control.CopySelection(flexgrid::flexcpTextDisplay);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), forms::Clipboard().GetText());
+    EXPECT_NE(QApplication::clipboard()->text().indexOf(QStringLiteral("1001\tTolvane")), -1)
+        << QApplication::clipboard()->text().toStdString();
 }
 
 // A small window: a text box, a locked one, OK (default) and Cancel buttons and a View menu.
