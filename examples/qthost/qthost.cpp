@@ -53,8 +53,8 @@ private:
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     const std::string sql = argc > 1 ? argv[1]
-                                     : "SELECT CUSNO, CUSNAM, CUSCTY, CUSZIP, CRTDTE, CRDLMT FROM QZTDTA.CUSTMAST "
-                                       "ORDER BY CUSNO";
+                                     : "SELECT \"CUSNO\", \"CUSNAM\", \"CUSCTY\", \"CUSZIP\", \"CRTDTE\", \"CRDLMT\" "
+                                       "FROM QZTDTA.CUSTMAST ORDER BY \"CUSNO\"";
     try {
         orvex::forms::Application application(std::make_shared<orvex::desktop::DesktopDriver>());
         auto container = std::make_shared<orvex::forms::Form>("frmContainer");
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         auto* layout = new QVBoxLayout(central);
         layout->addWidget(new DataGridWidget(control, central), 1);
         auto* copy = new QPushButton(QStringLiteral("Copy the selection"), central);
-        QObject::connect(copy, &QPushButton::clicked, [&control] { control.CopySelection(orvex::datagrid::flexcpTextDisplay); });
+        QObject::connect(copy, &QPushButton::clicked,
+                         [&control] { control.CopySelection(orvex::datagrid::flexcpTextDisplay); });
         layout->addWidget(copy);
         window.setCentralWidget(central);
         window.resize(800, 500);

@@ -112,35 +112,31 @@ QRect GridView::ClientRect() const {
     return {border, border, Pixels(grid_->ClientWidth()), Pixels(grid_->ClientHeight())};
 }
 
-std::vector<GridView::Span> GridView::RowSpans() const {
-    const FlexGrid& grid = *grid_;
-    const int32_t fixedEnd = std::min(grid.FixedRows() + grid.FrozenRows(), grid.Rows());
-    const int client = Pixels(grid.ClientHeight());
+std::vector<GridView::Span> GridView::SpansOf(int32_t count, int32_t fixedEnd, int32_t first, int client,
+                                              const std::function<int(int32_t)>& pixels) {
     std::vector<Span> spans;
     int pos = 0;
-    auto add = [&](int32_t row) {
-        const int size = RowPixels(grid, row);
-        if (size > 0) spans.push_back({row, pos, size});
+    auto add = [&](int32_t index) {
+        const int size = pixels(index);
+        if (size > 0) spans.push_back({index, pos, size});
         pos += size;
     };
-    for (int32_t row = 0; row < fixedEnd; ++row) add(row);
-    for (int32_t row = std::max(grid.TopRow(), fixedEnd); row < grid.Rows() && pos < client; ++row) add(row);
+    for (int32_t index = 0; index < fixedEnd; ++index) add(index);
+    for (int32_t index = std::max(first, fixedEnd); index < count && pos < client; ++index) add(index);
     return spans;
+}
+
+std::vector<GridView::Span> GridView::RowSpans() const {
+    const FlexGrid& grid = *grid_;
+    return SpansOf(grid.Rows(), std::min(grid.FixedRows() + grid.FrozenRows(), grid.Rows()), grid.TopRow(),
+                   Pixels(grid.ClientHeight()), [&grid](int32_t row) { return RowPixels(grid, row); });
 }
 
 std::vector<GridView::Span> GridView::ColSpans() const {
     const FlexGrid& grid = *grid_;
-    const int32_t fixedEnd = std::min(grid.FixedCols() + grid.FrozenCols(), grid.Cols());
     const int client = Pixels(grid.ClientWidth());
-    std::vector<Span> spans;
-    int pos = 0;
-    auto add = [&](int32_t col) {
-        const int size = ColPixels(grid, col);
-        if (size > 0) spans.push_back({col, pos, size});
-        pos += size;
-    };
-    for (int32_t col = 0; col < fixedEnd; ++col) add(col);
-    for (int32_t col = std::max(grid.LeftCol(), fixedEnd); col < grid.Cols() && pos < client; ++col) add(col);
+    std::vector<Span> spans = SpansOf(grid.Cols(), std::min(grid.FixedCols() + grid.FrozenCols(), grid.Cols()),
+                                      grid.LeftCol(), client, [&grid](int32_t col) { return ColPixels(grid, col); });
     if (grid.ExtendLastCol() && !spans.empty() && spans.back().Index == grid.Cols() - 1)
         spans.back().Size = std::max(spans.back().Size, client - spans.back().Start);
     return spans;

@@ -56,6 +56,9 @@ private:
         int Start;
         int Size;
     };
+    // The fixed and frozen ones, then the scrolled ones from `first` while they start inside `client`.
+    static std::vector<Span> SpansOf(int32_t count, int32_t fixedEnd, int32_t first, int client,
+                                     const std::function<int(int32_t)>& pixels);
     std::vector<Span> RowSpans() const;
     std::vector<Span> ColSpans() const;
     QRect ClientRect() const;

@@ -68,6 +68,16 @@ void FillOutline(FlexGrid& grid) {
     grid.Editable(flexgrid::flexEDKbdMouse);
 }
 
+// A grid on the form of a program on the desktop driver, 400 x 200 pixels.
+struct GridOnForm {
+    GridOnForm() { control.Extender().Move(0, 0, 6000, 3000); }
+    GridView& Show() { return *host.ShowForm().ViewOf(grid); }
+
+    testing::DesktopTestHost host;
+    flexgrid::FlexGridControl control{*host.form, "grd"};
+    FlexGrid& grid = *control.Grid();
+};
+
 QPoint PixelOf(float twipsX, float twipsY) {
     return {static_cast<int>(twipsX) / GridView::TwipsPerPixel, static_cast<int>(twipsY) / GridView::TwipsPerPixel};
 }
@@ -149,17 +159,15 @@ TEST(GridViewTest, ARenderedDataGridShowsLevelsProtectionSelectionAndLinksInThei
 }
 
 TEST(GridViewTest, HiddenRowsAndColumnsTakeNoPixelsAndResizedOnesTheirWidth) {
-    testing::DesktopTestHost host;
-    flexgrid::FlexGridControl control(*host.form, "grd");
-    control.Extender().Move(0, 0, 6000, 3000);
-    FlexGrid& grid = *control.Grid();
+    GridOnForm shown;
+    FlexGrid& grid = shown.grid;
     grid.Rows(6);
     grid.Cols(5);
     grid.RowHidden(2, true);
     grid.ColHidden(2, true);
     grid.ColWidth(3, 1500);
     grid.RowHeight(4, 600);
-    GridView& view = *host.ShowForm().ViewOf(grid);
+    GridView& view = shown.Show();
     EXPECT_TRUE(view.CellRect(2, 1).isEmpty());
     EXPECT_TRUE(view.CellRect(1, 2).isEmpty());
     EXPECT_EQ(view.CellRect(1, 3).left(), view.CellRect(1, 1).right() + 1);
@@ -214,48 +222,44 @@ TEST(GridViewTest, AClickAtACellsPixelsRaisesTheEventsOfTheScriptedClick) {
             scripted = log.Events;
             scriptedCollapsed = control.Grid()->IsCollapsed(1);
         }
-        testing::DesktopTestHost host;
-        flexgrid::FlexGridControl control(*host.form, "grd");
-        control.Extender().Move(0, 0, 6000, 3000);
-        control.Grid()->Metrics(std::make_shared<flexgrid::DefaultTextMetrics>());  // the same geometry as above
-        FillOutline(*control.Grid());
-        GridView& view = *host.ShowForm().ViewOf(*control.Grid());
+        GridOnForm shown;
+        shown.grid.Metrics(std::make_shared<flexgrid::DefaultTextMetrics>());  // the same geometry as above
+        FillOutline(shown.grid);
+        GridView& view = shown.Show();
         EventLog log;
-        control.Grid()->Advise(&log);
-        const auto [x, y] = TargetOf(*control.Grid(), c);
+        shown.grid.Advise(&log);
+        const auto [x, y] = TargetOf(shown.grid, c);
         const QPoint at = PixelOf(x, y);
         SendMouse(view, QEvent::MouseMove, at, Qt::NoButton);
         SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
         SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
-        host.Settle();
-        control.Grid()->Unadvise(&log);
+        shown.host.Settle();
+        shown.grid.Unadvise(&log);
         EXPECT_EQ(log.Events, scripted) << c.what;
-        EXPECT_EQ(control.Grid()->IsCollapsed(1), scriptedCollapsed) << c.what;
+        EXPECT_EQ(shown.grid.IsCollapsed(1), scriptedCollapsed) << c.what;
         EXPECT_FALSE(log.Events.empty()) << c.what;
     }
 }
 
 TEST(GridViewTest, TypingIntoACellEditsItInTheEditorTheEngineOpens) {
-    testing::DesktopTestHost host;
-    flexgrid::FlexGridControl control(*host.form, "grd");
-    control.Extender().Move(0, 0, 6000, 3000);
-    FlexGrid& grid = *control.Grid();
+    GridOnForm shown;
+    FlexGrid& grid = shown.grid;
     FillOutline(grid);
     grid.Select(2, 2);
-    GridView& view = *host.ShowForm().ViewOf(grid);
+    GridView& view = shown.Show();
     EventLog log;
     grid.Advise(&log);
     SendKey(view, Qt::Key_N, "N");
     SendKey(view, Qt::Key_E, "e");
     SendKey(view, Qt::Key_W, "w");
-    host.Settle();
+    shown.host.Settle();
     auto* editor = view.findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->text(), QStringLiteral("New"));
     EXPECT_EQ(editor->geometry(), view.CellRect(2, 2).adjusted(1, 1, -1, -1));
     SendKey(view, Qt::Key_Return);
-    host.Settle();
+    shown.host.Settle();
     grid.Unadvise(&log);
     EXPECT_EQ(grid.TextMatrix(2, 2), "New");
     EXPECT_FALSE(editor->isVisible());
@@ -270,15 +274,13 @@ TEST(GridViewTest, KeysMoveTheCursorAsTheEngineDefines) {
         int32_t row, col;
     } cases[] = {{Qt::Key_Down, 3, 2}, {Qt::Key_Right, 2, 3}, {Qt::Key_Up, 1, 2}, {Qt::Key_Left, 2, 1}};
     for (const auto& c : cases) {
-        testing::DesktopTestHost host;
-        flexgrid::FlexGridControl control(*host.form, "grd");
-        control.Extender().Move(0, 0, 6000, 3000);
-        FlexGrid& grid = *control.Grid();
+        GridOnForm shown;
+        FlexGrid& grid = shown.grid;
         FillOutline(grid);
         grid.Select(2, 2);
-        GridView& view = *host.ShowForm().ViewOf(grid);
+        GridView& view = shown.Show();
         SendKey(view, c.key);
-        host.Settle();
+        shown.host.Settle();
         EXPECT_EQ(std::make_pair(grid.Row(), grid.Col()), std::make_pair(c.row, c.col)) << c.key;
     }
 }
@@ -294,13 +296,11 @@ TEST(GridViewTest, DraggingABorderResizesOnlyWhereAllowUserResizingAllows) {
         {flexgrid::flexResizeBoth, false, true},   {flexgrid::flexResizeColumns, false, false},
     };
     for (const auto& c : cases) {
-        testing::DesktopTestHost host;
-        flexgrid::FlexGridControl control(*host.form, "grd");
-        control.Extender().Move(0, 0, 6000, 3000);
-        FlexGrid& grid = *control.Grid();
+        GridOnForm shown;
+        FlexGrid& grid = shown.grid;
         FillOutline(grid);
         grid.AllowUserResizing(c.setting);
-        GridView& view = *host.ShowForm().ViewOf(grid);
+        GridView& view = shown.Show();
         const int32_t before = c.column ? grid.ColWidth(1) : grid.RowHeight(1);
         // The right border of column 1 in the header row, or the bottom border of row 1 in the fixed column.
         const QRect cell = c.column ? view.CellRect(0, 1) : view.CellRect(1, 0);
@@ -309,7 +309,7 @@ TEST(GridViewTest, DraggingABorderResizesOnlyWhereAllowUserResizingAllows) {
         SendMouse(view, QEvent::MouseButtonPress, border, Qt::LeftButton);
         SendMouse(view, QEvent::MouseMove, moved, Qt::LeftButton);
         SendMouse(view, QEvent::MouseButtonRelease, moved, Qt::LeftButton);
-        host.Settle();
+        shown.host.Settle();
         const int32_t after = c.column ? grid.ColWidth(1) : grid.RowHeight(1);
         const int32_t grown = (c.column ? 20 : 10) * GridView::TwipsPerPixel;
         EXPECT_EQ(after, c.resized ? (before / GridView::TwipsPerPixel) * GridView::TwipsPerPixel + grown : before)
@@ -323,32 +323,30 @@ TEST(GridViewTest, TheScrollBarFollowsTopRowAndScrollsTheGrid) {
         bool whileDragging;
     } cases[] = {{false, false}, {true, true}};
     for (const auto& c : cases) {
-        testing::DesktopTestHost host;
-        flexgrid::FlexGridControl control(*host.form, "grd");
-        control.Extender().Move(0, 0, 6000, 3000);
-        FlexGrid& grid = *control.Grid();
+        GridOnForm shown;
+        FlexGrid& grid = shown.grid;
         grid.Rows(1000);
         grid.ScrollTrack(c.track);
-        GridView& view = *host.ShowForm().ViewOf(grid);
+        GridView& view = shown.Show();
         auto* bar = view.findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->orientation(), Qt::Vertical);
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->value(), grid.TopRow());
         grid.TopRow(40);
-        host.Settle();
+        shown.host.Settle();
         EXPECT_EQ(bar->value(), 40);
         // The person drags the thumb: the grid follows at once with ScrollTrack, else on release.
         bar->setSliderDown(true);
         bar->setValue(500);
-        host.Settle();
+        shown.host.Settle();
         EXPECT_EQ(grid.TopRow(), c.whileDragging ? 500 : 40);
         bar->setSliderDown(false);
-        host.Settle();
+        shown.host.Settle();
         EXPECT_EQ(grid.TopRow(), 500);
         // The last row can be brought into view, and no further.
         bar->setValue(bar->maximum());
-        host.Settle();
+        shown.host.Settle();
         EXPECT_EQ(grid.BottomRow(), 999);
         EXPECT_FALSE(view.CellRect(999, 1).isEmpty());
     }
