@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -367,16 +368,19 @@ std::string FormatNumber(const Decimal& value, std::string_view section, bool sh
     std::string integer, fraction, exponent;
     if (!format.ExponentMarker.empty()) {
         size_t integerPlaces = std::max<size_t>(Placeholders(format.Integer), 1);
-        char text[64];
-        char* end = std::to_chars(text, text + sizeof text, magnitude.ToDouble(), std::chars_format::scientific,
-                                  static_cast<int>(integerPlaces - 1 + places)).ptr;
-        std::string_view view(text, static_cast<size_t>(end - text));
-        size_t e = view.find('e');
+        // The mantissa takes one digit per placeholder: room for all of them, the point and the exponent,
+        // however long the format is.
+        const size_t precision = std::min<size_t>(integerPlaces - 1 + places, INT_MAX);
+        std::string text(precision + 16, '\0');
+        const char* end = std::to_chars(text.data(), text.data() + text.size(), magnitude.ToDouble(),
+                                        std::chars_format::scientific, static_cast<int>(precision)).ptr;
+        text.resize(static_cast<size_t>(end - text.data()));
+        const size_t e = text.find('e');
         std::string digits;
-        for (char c : view.substr(0, e))
+        for (char c : std::string_view(text).substr(0, e))
             if (c != '.') digits += c;
         int written = 0;
-        std::from_chars(text + e + (text[e + 1] == '+' ? 2 : 1), end, written);
+        std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), written);
         int power = magnitude.IsZero() ? 0 : written - static_cast<int>(integerPlaces - 1);
         integer = digits.substr(0, integerPlaces);
         integer.erase(0, integer.find_first_not_of('0'));

@@ -88,6 +88,17 @@ TEST(Format, CurrencyAndNumberFormats) {
     });
 }
 
+TEST(Format, ScientificFormatsOfAnyLengthShowEveryPlaceholder) {
+    const std::string zeros(70, '0');
+    const std::string fraction = "0." + zeros + "E+0", integer = zeros + "E+0";
+    ExpectFormats({
+        {Variant(10.0), fraction.c_str(), ("1." + zeros + "E+1").c_str()},
+        {Variant(-0.5), fraction.c_str(), ("-5." + zeros + "E-1").c_str()},
+        {Variant(10.0), integer.c_str(), ("1" + std::string(69, '0') + "E-68").c_str()},
+        {Variant(0.0), integer.c_str(), (zeros + "E+0").c_str()},
+    });
+}
+
 TEST(Format, DateAndTimeFormats) {
     Variant morning = At(2024, 3, 5, 9, 5, 7);
     Variant evening = At(2024, 12, 31, 21, 45, 0);
