@@ -104,7 +104,6 @@ public:
             if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] <=> b.limbs_[i];
         return std::strong_ordering::equal;
     }
-    friend bool operator==(const Wide& a, const Wide& b) = default;
 
     // Quotient of a / b (b not zero) by shift and subtract; sets whether a remainder was left.
     static Wide Divide(const Wide& a, const Wide& b, bool& inexact) {
