@@ -26,6 +26,7 @@ int32_t FileErrorNumber(int errnoValue, const std::filesystem::path& path) {
     case ENOTEMPTY: return err::PathFileAccessError;
     case ENAMETOOLONG:
     case EINVAL: return err::BadFileNameOrNumber;
+    case ENOMEM: return err::OutOfMemory;
     case ENOSPC:
     case EDQUOT: return err::DiskFull;
     case EMFILE:

@@ -7,6 +7,9 @@
 #include "platform/win32/Paths.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +29,12 @@ std::optional<struct stat> StatOf(const std::string& path) {
     } catch (const runtime::Error&) {
     }
     return std::nullopt;
+}
+
+// Bytes of memory the machine has: a file larger than that cannot be read into it.
+uintmax_t PhysicalMemory() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<uintmax_t>(pages) * static_cast<uintmax_t>(pageSize) : UINTMAX_MAX;
 }
 
 bool Matches(const char* pattern, const char* name) {
@@ -98,10 +107,29 @@ void MkDir(const std::string& path) {
 
 std::string ReadAllBytes(const std::string& path) {
     fs::path target = Paths::ToLinux(path);
-    int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a named pipe without a writer is refused below instead of
+    // waiting for one.
+    int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) RaiseFileError(errno, target);
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        runtime::Raise(err::PathFileAccessError);  // a pipe or a device never ends
+    }
     std::string bytes;
-    int error = FileDescriptor::ReadAll(in, bytes);
+    int error = 0;
+    try {
+        if (static_cast<uintmax_t>(info.st_size) > PhysicalMemory()) {
+            error = ENOMEM;
+        } else {
+            bytes.reserve(static_cast<size_t>(info.st_size));
+            error = FileDescriptor::ReadAll(in, bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    } catch (const std::length_error&) {
+        error = ENOMEM;
+    }
     ::close(in);
     if (error != 0) RaiseFileError(error, target);
     return bytes;

@@ -17,7 +17,8 @@ void Kill(const std::string& path);
 void FileCopy(const std::string& source, const std::string& destination);
 // MkDir: makes one folder; 75 when it exists, 76 when its parent does not.
 void MkDir(const std::string& path);
-// Every byte of a file.
+// Every byte of a regular file. A pipe or a device gives 75 (it may never end), a file larger than the
+// machine's memory 7.
 std::string ReadAllBytes(const std::string& path);
 // Dir with the normal-files attribute: the name (without folder) of the first regular, non-hidden
 // (not dot-) file that matches the last part of the pattern ("*" and "?" allowed), in name order;

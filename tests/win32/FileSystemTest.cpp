@@ -64,6 +64,22 @@ TEST_F(FileSystemTest, FailuresRaiseTheRuntimeErrors) {
     EXPECT_EQ(ReadAllBytes(folder + "app.exe"), "old");
 }
 
+TEST_F(FileSystemTest, ReadsOnlyRegularFilesThatFitInMemory) {
+    const auto linuxFolder = Paths::ToLinux(folder);
+    ASSERT_EQ(::mkfifo((linuxFolder / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", linuxFolder / "zero");
+    // Sparse: larger than any machine's memory, while taking no room on the disk.
+    std::filesystem::resize_file(Paths::ToLinux(folder + "app.exe"), uintmax_t{1} << 42);
+    const struct {
+        const char* name;
+        int32_t error;
+    } cases[] = {{"pipe", 75}, {"zero", 75}, {"app.exe", 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { ReadAllBytes(folder + c.name); }), c.error) << c.name;
+        EXPECT_EQ(ErrorOf([&] { TextFileReader reader(folder + c.name); }), c.error) << c.name;
+    }
+}
+
 TEST_F(FileSystemTest, KillCopyAndMkDirWork) {
     Write(folder + "new, \"odd\" name.exe", "new");
     FileCopy(folder + "new, \"odd\" name.exe", folder + "app.exe");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
 
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Settings.h"
@@ -113,10 +114,16 @@ TEST_F(ViewerClass, NothingToShowClosesTheWindowAtOnceWithoutAMessage) {
         size_t openDialogs;
     };
     const std::string missing = (TestEnvironment::Scratch() / "missing.xml").string();
+    // Files that never end: a named pipe nobody writes to and a device.
+    const fs::path pipe = TestEnvironment::Scratch() / "pipe.xml", device = TestEnvironment::Scratch() / "zero.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", device);
     const Case cases[] = {
         {"empty name", [](clsXMLViewer& v) { v.LoadFile(); }, "XMLViewer", 1},
         {"empty text", [](clsXMLViewer& v) { v.LoadText("", true); }, "XMLViewer", 1},
         {"missing file", [&](clsXMLViewer& v) { v.LoadFile(missing); }, "XMLViewer - " + missing, 0},
+        {"named pipe", [&](clsXMLViewer& v) { v.LoadFile(pipe.string()); }, "XMLViewer - " + pipe.string(), 0},
+        {"device", [&](clsXMLViewer& v) { v.LoadFile(device.string()); }, "XMLViewer - " + device.string(), 0},
         {"broken text", [](clsXMLViewer& v) { v.LoadText("<a><b></a>"); }, "XMLViewer", 0},
     };
     for (const Case& c : cases) {
