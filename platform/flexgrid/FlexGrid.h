@@ -100,6 +100,9 @@ public:
     void ToolTipText(std::string text);
 
     // ---- dimensions ----------------------------------------------------------------------------
+    // The most rows and columns a grid holds: a million-row load with room to spare. LoadGrid
+    // refuses a file that asks for more (321).
+    static constexpr int32_t MaxRows = 10'000'000, MaxCols = 16'384;
     int32_t Rows() const { return static_cast<int32_t>(rows_.size()); }
     void Rows(int32_t rows);
     int32_t Cols() const { return static_cast<int32_t>(cols_.size()); }
@@ -341,6 +344,9 @@ public:
     void EditMaxLength(int32_t length);
 
     // The grid's font. Font() hands out the grid's own font object; Font(font) shares the given one.
+    // Sizes above MaxFontSize points and widths above MaxFontWidth pixels are refused (380).
+    static constexpr double MaxFontSize = 2048;
+    static constexpr int32_t MaxFontWidth = 1000;
     runtime::StdFontPtr Font() const { return font_; }
     void Font(runtime::StdFontPtr font);
     std::string FontName() const { return font_->Name(); }

@@ -1,13 +1,17 @@
 #include "platform/flexgrid/GridFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <vector>
 
 #include "platform/flexgrid/FlexGrid.h"
+#include "platform/runtime/Error.h"
 #include "platform/win32/FileError.h"
 #include "platform/win32/FileReplacement.h"
+#include "platform/win32/FileSystem.h"
 #include "platform/win32/Paths.h"
 
 namespace orvex::flexgrid {
@@ -108,7 +112,22 @@ std::optional<FontValue> ParseFont(const std::string& text) {
     font.Underline = Number(parts[4]) != 0;
     font.Strikethru = Number(parts[5]) != 0;
     font.Width = Number(parts[6]);
+    // Only what the grid's font takes: a size or width beyond it would overflow every measure.
+    if (!(font.Size > 0 && font.Size <= FlexGrid::MaxFontSize) || font.Width < 0 || font.Width > FlexGrid::MaxFontWidth)
+        BadFormat();
     return font;
+}
+
+// The lines of the file, split at LF; a last LF ends the last line.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find('\n', pos), text.size());
+        lines.emplace_back(text, pos, end - pos);
+        pos = end + 1;
+    }
+    return lines;
 }
 
 void CheckWhat(int32_t what) {
@@ -159,17 +178,34 @@ void GridFile::Save(const FlexGrid& grid, const std::string& fileName, int32_t w
 
 void GridFile::Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells) {
     CheckWhat(what);
-    const auto path = win32::Paths::ToLinux(fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) win32::RaiseFileError(errno == 0 ? ENOENT : errno, path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    try {
+        Read(grid, Lines(win32::FileSystem::ReadAllBytes(fileName)), what, fixedCells);
+    } catch (const std::bad_alloc&) {
+        runtime::Raise(runtime::err::OutOfMemory);
+    }
+}
+
+void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32_t what, bool fixedCells) {
     if (lines.size() < 4 || lines[0] != Header || lines.back() != "end") BadFormat();
+    const auto saved = Fields(lines[1]);
+    if (saved.size() != 3 || saved[0] != "what") BadFormat();
+    const bool savedFormats = Number(saved[1]) != flexFileData;
     const auto size = Fields(lines[2]);
     if (size.size() != 5 || size[0] != "size") BadFormat();
     const int32_t rows = Number(size[1]), cols = Number(size[2]), fixedRows = Number(size[3]),
                   fixedCols = Number(size[4]);
-    if (rows < 0 || cols < 0 || fixedRows < 0 || fixedCols < 0 || fixedRows > rows || fixedCols > cols) BadFormat();
+    if (rows < 0 || cols < 0 || fixedRows < 0 || fixedCols < 0 || fixedRows > rows || fixedCols > cols ||
+        rows > FlexGrid::MaxRows || cols > FlexGrid::MaxCols)
+        BadFormat();
+    // A file with formats has a line for every row and column: one that asks for more is damaged,
+    // however small (only a data file may ask for many rows in a few bytes).
+    if (savedFormats) {
+        const auto count = [&](std::string_view kind) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.starts_with(kind); });
+        };
+        if (rows > count("row\t") || cols > count("col\t")) BadFormat();
+    }
 
     // Read everything before changing the grid, so that a damaged file changes nothing.
     struct CellRecord {
@@ -214,6 +250,9 @@ void GridFile::Load(FlexGrid& grid, const std::string& fileName, int32_t what, b
     }
 
     const bool loadTexts = what != flexFileFormat, loadFormats = what != flexFileData;
+    // The only large allocations come first, so that running out of memory leaves the grid as it was.
+    grid.rows_.reserve(static_cast<size_t>(rows));
+    grid.cols_.reserve(static_cast<size_t>(cols));
     if (grid.editWindow_ != 0) grid.CloseEditor();
     grid.Rows(rows);
     grid.Cols(cols);

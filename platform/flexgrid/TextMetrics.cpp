@@ -1,7 +1,9 @@
 #include "platform/flexgrid/TextMetrics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace orvex::flexgrid {
 namespace {
@@ -26,6 +28,13 @@ void ForEachLine(std::string_view text, Action action) {
     }
 }
 
+// A measure in twips, clamped to the widest column and the tallest row the grid can hold; nothing
+// (or nonsense such as a negative size) measures 0.
+int32_t Twips(double measure) {
+    if (!(measure > 0)) return 0;
+    return measure >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(std::lround(measure));
+}
+
 }  // namespace
 
 int32_t TextMetrics::LineCount(const FontValue& font, std::string_view text, int32_t wrapWidth) const {
@@ -33,13 +42,13 @@ int32_t TextMetrics::LineCount(const FontValue& font, std::string_view text, int
     ForEachLine(text, [&](std::string_view line) {
         ++lines;
         if (wrapWidth <= 0) return;
-        const int32_t spaceWidth = TextWidth(font, " ");
-        int32_t used = 0;
+        const int64_t spaceWidth = TextWidth(font, " ");
+        int64_t used = 0;
         size_t pos = 0;
         while (pos < line.size()) {
             size_t end = line.find(' ', pos);
             if (end == std::string_view::npos) end = line.size();
-            const int32_t word = TextWidth(font, line.substr(pos, end - pos));
+            const int64_t word = TextWidth(font, line.substr(pos, end - pos));
             if (used > 0 && used + spaceWidth + word > wrapWidth) {
                 ++lines;
                 used = word;
@@ -59,14 +68,14 @@ int32_t TextMetrics::BlockWidth(const FontValue& font, std::string_view text) co
 }
 
 int32_t DefaultTextMetrics::TextWidth(const FontValue& font, std::string_view line) const {
-    const double perCharacter = font.Width > 0 ? font.Width * TwipsPerPixel
+    const double perCharacter = font.Width > 0 ? static_cast<double>(font.Width) * TwipsPerPixel
                                                : font.Size * 10.0 * (font.Bold ? 1.1 : 1.0);
-    return static_cast<int32_t>(std::lround(static_cast<double>(CharacterCount(line)) * perCharacter));
+    return Twips(static_cast<double>(CharacterCount(line)) * perCharacter);
 }
 
 int32_t DefaultTextMetrics::LineHeight(const FontValue& font) const {
     const double pixels = std::ceil(font.Size * 96.0 / 72.0 * 1.2 - 1e-9);
-    return static_cast<int32_t>(pixels) * TwipsPerPixel;
+    return Twips(pixels * TwipsPerPixel);
 }
 
 namespace {

@@ -12,7 +12,8 @@ namespace orvex::flexgrid {
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
-    // Width of one line of text (no line breaks).
+    // Width of one line of text (no line breaks). Measures are at most INT32_MAX twips, the widest column
+    // and the tallest row the grid holds.
     virtual int32_t TextWidth(const FontValue& font, std::string_view line) const = 0;
     // Height of one line of text.
     virtual int32_t LineHeight(const FontValue& font) const = 0;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/flexgrid/GridActions.h"
+#include "platform/flexgrid/TextMetrics.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/Form.h"
@@ -195,6 +197,77 @@ TEST(FlexGridFile, RefusesMissingAndForeignFilesAndBadSettings) {
     EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "foreign.txt").string(), flexFileAll); }), 321);
     EXPECT_EQ(ErrorOf([&] { grid.SaveGrid((folder / "x.txt").string(), 3); }), 380);
     EXPECT_EQ(grid.TextMatrix(1, 1), "kept");
+}
+
+TEST(FlexGridLayout, TextMeasuresStopAtTheLargestExtent) {
+    const DefaultTextMetrics metrics;
+    FontValue huge;
+    huge.Size = 555555555;
+    FontValue wide;
+    wide.Width = 555555555;
+    FontValue none;
+    none.Size = -8;
+    const struct {
+        const char* what;
+        FontValue font;
+        int32_t width, height;
+    } cases[] = {
+        {"huge size", huge, INT32_MAX, INT32_MAX},
+        {"huge width", wide, INT32_MAX, 210},
+        {"negative size", none, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(metrics.TextWidth(c.font, "abc"), c.width) << c.what;
+        EXPECT_EQ(metrics.LineHeight(c.font), c.height) << c.what;
+    }
+    // Words as wide as the widest column each take a line of their own.
+    EXPECT_EQ(metrics.LineCount(wide, "abc def ghi", 1000), 3);
+}
+
+TEST(FlexGridFile, RefusesSizesAndFontsBeyondTheGridsLimitsWithNothingChanged) {
+    const auto file = (orvex::testing::TestEnvironment::Scratch() / "hostile.txt").string();
+    const std::string style = "style\t1\t1\t-\t-\t";
+    const std::string cell = "\t0\t0\t0\t0\t-\t0\n";
+    const std::string formats = "what\t0\t0\nsize\t2\t2\t0\t0\n"
+                                "col\t0\t\t-1\t0\t0\t9\t9\t0\t\t\t\ncol\t1\t\t-1\t0\t0\t9\t9\t0\t\t\t\n"
+                                "row\t0\t-1\t0\t0\t0\t0\nrow\t1\t-1\t0\t0\t0\t0\n";
+    const struct {
+        const char* what;
+        std::string body;
+        int32_t error;
+    } cases[] = {
+        {"fits", formats + style + "Arial;2048;0;0;0;0;1000" + cell, 0},
+        {"200 million rows", "what\t1\t0\nsize\t200000000\t1\t0\t0\n", 321},
+        {"too many columns", "what\t1\t0\nsize\t1\t16385\t0\t0\n", 321},
+        {"rows without their lines", "what\t0\t0\nsize\t3\t2\t0\t0\n" + formats.substr(formats.find("col")), 321},
+        {"columns without their lines", "what\t2\t0\nsize\t2\t3\t0\t0\n" + formats.substr(formats.find("col")), 321},
+        {"no what line", "size\t1\t1\t0\t0\nsize\t1\t1\t0\t0\n", 321},
+        {"font size", formats + style + "Arial;555555555;0;0;0;0;0" + cell, 321},
+        {"font size 0", formats + style + "Arial;0;0;0;0;0;0" + cell, 321},
+        {"font size nan", formats + style + "Arial;nan;0;0;0;0;0" + cell, 321},
+        {"font width", formats + style + "Arial;8;0;0;0;0;555555555" + cell, 321},
+        {"negative font width", formats + style + "Arial;8;0;0;0;0;-1" + cell, 321},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "ORVEX FlexGrid 1\n" << c.body << "end\n";
+        FlexGrid grid;
+        grid.TextMatrix(1, 1, "kept");
+        EXPECT_EQ(ErrorOf([&] { grid.LoadGrid(file, flexFileAll, true); }), c.error) << c.what;
+        if (c.error == 0) continue;
+        EXPECT_EQ(grid.Rows(), 50) << c.what;
+        EXPECT_EQ(grid.TextMatrix(1, 1), "kept") << c.what;
+    }
+}
+
+TEST(FlexGridFile, AnEmptyMillionRowGridSavedAsDataLoadsFromAFewBytes) {
+    const auto file = orvex::testing::TestEnvironment::Scratch() / "million.txt";
+    FlexGrid source;
+    source.Rows(1'000'000);
+    source.SaveGrid(file.string(), flexFileData);
+    EXPECT_LT(std::filesystem::file_size(file), 100u);
+    FlexGrid target;
+    target.LoadGrid(file.string(), flexFileData);
+    EXPECT_EQ(target.Rows(), 1'000'000);
 }
 
 TEST(FlexGridDispatch, MembersByNumber) {
