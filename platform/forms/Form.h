@@ -56,7 +56,7 @@ public:
 
     // Runs an event handler of this form or of one of its controls. Keeps the form alive meanwhile
     // and carries out a close accepted during the handler once the outermost handler has returned.
-    void RunHandler(const std::function<void()>& handler);
+    void RunHandler(const std::function<void()>& handler) override;
 
     const std::string& Caption() const { return caption_; }
     void Caption(std::string caption) { caption_ = std::move(caption); }
