@@ -1,0 +1,2 @@
+Begin VSFlex7Ctl.VSFlexGrid grd
+   Rows = Long x

@@ -1,0 +1,2 @@
+Begin No.Such grdX
+End
