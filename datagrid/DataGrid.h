@@ -255,7 +255,7 @@ public:
     double ValueMatrix(int32_t Row, int32_t Col) const;
     // The grid's font object; setting it gives grid and control the same object.
     runtime::StdFontPtr Font() const;
-    void Font(runtime::StdFontPtr& value);
+    void Font(runtime::StdFontPtr value) override;
     std::string FontName() const;
     void FontName(const std::string& value);
     float FontSize() const;

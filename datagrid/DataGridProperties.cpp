@@ -252,7 +252,7 @@ void DataGrid::TextMatrix(int32_t Row, int32_t Col, const std::string& value) { 
 double DataGrid::ValueMatrix(int32_t Row, int32_t Col) const { return grd->ValueMatrix(Row, Col); }
 
 runtime::StdFontPtr DataGrid::Font() const { return grd->Font(); }
-void DataGrid::Font(runtime::StdFontPtr& value) {
+void DataGrid::Font(runtime::StdFontPtr value) {
     grd->Font(value);
     forms::UserControl::Font(value);
     PropertyChanged("Font");

@@ -130,7 +130,8 @@ void FlexGrid::MoveRowBlock(int32_t from, int32_t end, int32_t to) {
 }
 
 void FlexGrid::MoveNode(int32_t row, int32_t moveTo, int32_t relativeRow) {
-    const auto [first, end] = NodeSpan(row);
+    const auto span = NodeSpan(row);  // named, not bound: the lambdas below capture them
+    const int32_t first = span.first, end = span.second;
     const int32_t count = end - first;
     const int16_t level = rows_[static_cast<size_t>(row)].OutlineLevel;
     // Moves the subtree before row `to` and shifts its levels by `delta`.

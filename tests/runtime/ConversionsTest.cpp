@@ -64,7 +64,7 @@ TEST(Conversions, IntegersRoundHalfToEvenAndCheckRange) {
     };
     for (const auto& [value, expected, error] : cInt) {
         int16_t result = 0;
-        EXPECT_EQ(ErrorOf([&] { result = CInt(value); }), error) << CStr(value);
+        EXPECT_EQ(ErrorOf([&, &value = value] { result = CInt(value); }), error) << CStr(value);
         if (error == 0) {
             EXPECT_EQ(result, expected) << CStr(value);
         }
@@ -140,7 +140,7 @@ TEST(Conversions, BooleansAndDates) {
     };
     for (const auto& [value, expected, error] : booleans) {
         bool result = false;
-        EXPECT_EQ(ErrorOf([&] { result = CBool(value); }), error);
+        EXPECT_EQ(ErrorOf([&, &value = value] { result = CBool(value); }), error);
         if (error == 0) {
             EXPECT_EQ(result, expected);
         }
