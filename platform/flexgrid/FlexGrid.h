@@ -100,8 +100,8 @@ public:
     void ToolTipText(std::string text);
 
     // ---- dimensions ----------------------------------------------------------------------------
-    // The most rows and columns a grid holds: a million-row load with room to spare. LoadGrid
-    // refuses a file that asks for more (321).
+    // The largest grid a file may ask for: a million-row load with room to spare. LoadGrid refuses a
+    // file that asks for more rows or columns (321) before it allocates anything.
     static constexpr int32_t MaxRows = 10'000'000, MaxCols = 16'384;
     int32_t Rows() const { return static_cast<int32_t>(rows_.size()); }
     void Rows(int32_t rows);

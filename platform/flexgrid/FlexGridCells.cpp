@@ -315,7 +315,8 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
             } catch (const runtime::Error&) {
                 RaiseFlexError(flexerr::InvalidValue);
             }
-            if (setting == flexcpFontSize && (size <= 0 || size > 2048)) RaiseFlexError(flexerr::InvalidValue);
+            if (setting == flexcpFontSize && !(size > 0 && size <= MaxFontSize)) RaiseFlexError(flexerr::InvalidValue);
+            if (setting == flexcpFontWidth && (width < 0 || width > MaxFontWidth)) RaiseFlexError(flexerr::InvalidValue);
             change = [=](CellStyle& s, const FontValue& effective) {
                 FontValue font = s.Font.value_or(effective);
                 switch (setting) {

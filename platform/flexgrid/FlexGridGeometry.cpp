@@ -1,7 +1,9 @@
 #include "platform/flexgrid/FlexGrid.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/flexgrid/FlexGridDetail.h"
 
@@ -12,6 +14,12 @@ namespace orvex::flexgrid {
 namespace {
 
 constexpr int32_t ScrollBarTwips = 16 * TwipsPerPixel;
+
+// A size summed wide, kept within what a width or height in twips can hold.
+int32_t Saturated(double size) {
+    if (std::isnan(size)) return 0;
+    return static_cast<int32_t>(std::clamp(std::round(size), double{INT32_MIN}, double{INT32_MAX}));
+}
 
 }  // namespace
 
@@ -178,7 +186,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     CheckCol(col1);
     CheckCol(last);
     const int32_t left = std::min(col1, last), right = std::max(col1, last);
-    const auto extra = static_cast<int32_t>(std::lround(extraSpace));
+    const double extra = std::round(extraSpace);
     constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
     if (look_.AutoSizeMode == flexAutoSizeColWidth) {
         std::vector<int32_t> widths;
@@ -189,7 +197,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
                 if (!cell || cell->Text.empty()) continue;
                 widest = std::max(widest, metrics_->BlockWidth(CellFont(r, c), DisplayText(r, c)));
             }
-            widths.push_back(widest + Margin + extra);
+            widths.push_back(Saturated(widest + Margin + extra));
         }
         const int32_t widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
         for (int32_t c = left; c <= right; ++c) {
@@ -207,9 +215,9 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
             const FontValue font = CellFont(r, c);
             const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;
             const int32_t lines = metrics_->LineCount(font, DisplayText(r, c), wrap);
-            tallest = std::max(tallest, lines * metrics_->LineHeight(font));
+            tallest = std::max(tallest, Saturated(static_cast<double>(lines) * metrics_->LineHeight(font)));
         }
-        heights[static_cast<size_t>(r)] = tallest + 2 * TwipsPerPixel + extra;
+        heights[static_cast<size_t>(r)] = Saturated(tallest + 2 * TwipsPerPixel + extra);
     }
     const int32_t tallest = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
     for (int32_t r = 0; r < Rows(); ++r) {

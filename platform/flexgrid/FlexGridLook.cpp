@@ -73,7 +73,7 @@ void FlexGrid::MousePointer(int32_t pointer) {
     look_.MousePointer = static_cast<MousePointerSettings>(pointer);
 }
 void FlexGrid::EditMaxLength(int32_t length) { look_.EditMaxLength = InRange(length, 0, 0x7FFFFFFF); }
-void FlexGrid::FontWidth(int32_t width) { look_.FontWidth = InRange(width, 0, 1000); }
+void FlexGrid::FontWidth(int32_t width) { look_.FontWidth = InRange(width, 0, MaxFontWidth); }
 
 void FlexGrid::Font(runtime::StdFontPtr font) {
     if (!font) RaiseFlexError(flexerr::InvalidValue);
@@ -86,7 +86,7 @@ void FlexGrid::FontName(std::string name) {
 }
 
 void FlexGrid::FontSize(double points) {
-    if (!(points > 0 && points <= 2048)) RaiseFlexError(flexerr::InvalidValue);
+    if (!(points > 0 && points <= MaxFontSize)) RaiseFlexError(flexerr::InvalidValue);
     font_->Size(points);
 }
 

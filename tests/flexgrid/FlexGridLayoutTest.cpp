@@ -222,6 +222,15 @@ TEST(FlexGridLayout, TextMeasuresStopAtTheLargestExtent) {
     }
     // Words as wide as the widest column each take a line of their own.
     EXPECT_EQ(metrics.LineCount(wide, "abc def ghi", 1000), 3);
+
+    FlexGrid grid;
+    grid.TextMatrix(1, 1, "abc");
+    EXPECT_EQ(ErrorOf([&] { grid.SetCell(flexcpFontWidth, 1, 1, 555555555); }), 380);
+    grid.AutoSize(1, {}, false, 3e9f);
+    EXPECT_EQ(grid.ColWidth(1), INT32_MAX);
+    grid.AutoSizeMode(flexAutoSizeRowHeight);
+    grid.AutoSize(1, {}, false, -3e9f);
+    EXPECT_EQ(grid.RowHeight(1), 0);  // a negative height sized to nothing
 }
 
 TEST(FlexGridFile, RefusesSizesAndFontsBeyondTheGridsLimitsWithNothingChanged) {
