@@ -1,8 +1,6 @@
 #include "platform/flexgrid/GridFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <new>
 #include <sstream>
 #include <vector>
