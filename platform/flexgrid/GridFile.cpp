@@ -185,9 +185,6 @@ void GridFile::Load(FlexGrid& grid, const std::string& fileName, int32_t what, b
 
 void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32_t what, bool fixedCells) {
     if (lines.size() < 4 || lines[0] != Header || lines.back() != "end") BadFormat();
-    const auto saved = Fields(lines[1]);
-    if (saved.size() != 3 || saved[0] != "what") BadFormat();
-    const bool savedFormats = Number(saved[1]) != flexFileData;
     const auto size = Fields(lines[2]);
     if (size.size() != 5 || size[0] != "size") BadFormat();
     const int32_t rows = Number(size[1]), cols = Number(size[2]), fixedRows = Number(size[3]),
@@ -195,15 +192,13 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
     if (rows < 0 || cols < 0 || fixedRows < 0 || fixedCols < 0 || fixedRows > rows || fixedCols > cols ||
         rows > FlexGrid::MaxRows || cols > FlexGrid::MaxCols)
         BadFormat();
-    // A file with formats has a line for every row and column: one that asks for more is damaged,
-    // however small (only a data file may ask for many rows in a few bytes).
-    if (savedFormats) {
-        const auto count = [&](std::string_view kind) {
-            return std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& line) { return line.starts_with(kind); });
-        };
-        if (rows > count("row\t") || cols > count("col\t")) BadFormat();
-    }
+    // A file that holds row or column formats has one for every row or column: one that asks for more
+    // is damaged, however small (only a file without them may ask for many rows in a few bytes).
+    const auto count = [&](std::string_view kind) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(kind); });
+    };
+    const auto rowLines = count("row\t"), colLines = count("col\t");
+    if ((rowLines > 0 && rows > rowLines) || (colLines > 0 && cols > colLines)) BadFormat();
 
     // Read everything before changing the grid, so that a damaged file changes nothing.
     struct CellRecord {

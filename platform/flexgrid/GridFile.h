@@ -31,8 +31,8 @@ public:
     // Errors: the runtime's file errors (53, 70, 75, 76) for a file that cannot be opened, 380 for
     // a setting other than 0 to 2, 321 for a file that is not a saved grid.
     static void Save(const FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);
-    // A size beyond the grid's limits, a file with formats that lacks a line of a row or column it
-    // counts, or a font the grid would refuse gives 321 with nothing changed; running out of memory 7.
+    // A size beyond the grid's limits, fewer row (or column) lines than rows (or columns) in a file that
+    // has any, or a font the grid would refuse gives 321 with nothing changed; running out of memory 7.
     static void Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);
 
 private:

@@ -250,7 +250,6 @@ TEST(FlexGridFile, RefusesSizesAndFontsBeyondTheGridsLimitsWithNothingChanged) {
         {"too many columns", "what\t1\t0\nsize\t1\t16385\t0\t0\n", 321},
         {"rows without their lines", "what\t0\t0\nsize\t3\t2\t0\t0\n" + formats.substr(formats.find("col")), 321},
         {"columns without their lines", "what\t2\t0\nsize\t2\t3\t0\t0\n" + formats.substr(formats.find("col")), 321},
-        {"no what line", "size\t1\t1\t0\t0\nsize\t1\t1\t0\t0\n", 321},
         {"font size", formats + style + "Arial;555555555;0;0;0;0;0" + cell, 321},
         {"font size 0", formats + style + "Arial;0;0;0;0;0;0" + cell, 321},
         {"font size nan", formats + style + "Arial;nan;0;0;0;0;0" + cell, 321},

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -144,7 +145,10 @@ TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
     const fs::path pipe = folder / "pipe.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string received;
-    std::thread reader([&] { received = Read(pipe); });
+    std::thread reader([&] {  // a pipe is read as a stream: ReadAllBytes takes regular files only
+        std::ifstream in(pipe, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
     FileReplacement::Replace(pipe, std::string("through the pipe"));
     reader.join();
     EXPECT_EQ(received, "through the pipe");
