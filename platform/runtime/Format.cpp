@@ -4,7 +4,9 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Conversions.h"
@@ -155,7 +157,7 @@ std::string Padded(int value, int width) {
 
 std::string FormatDate(double serial, const std::vector<DateToken>& tokens);
 
-std::string FormatDate(double serial, std::string_view format) { return FormatDate(serial, DateTokens(format)); }
+std::string FormatDate(double serial, std::string_view format);
 
 std::string DateTokenText(const DateToken& token, double serial, const DateParts& p, bool twelveHour) {
     Variant date(OleDate{serial});
@@ -359,8 +361,7 @@ std::pair<std::string, std::string> RoundedDigits(const std::string& text, size_
     return {integer, fraction};
 }
 
-std::string FormatNumber(const Decimal& value, std::string_view section, bool showSign) {
-    NumberFormat format = ParseNumberFormat(section);
+std::string FormatNumber(const Decimal& value, const NumberFormat& format, bool showSign) {
     Decimal magnitude = value.IsNegative() ? -value : value;
     for (int i = 0; i < format.Percent; ++i) magnitude = magnitude * Decimal(100);
     for (int i = 0; i < format.Scaling; ++i) magnitude = magnitude / Decimal(1000);
@@ -413,9 +414,20 @@ std::optional<Decimal> NumberOf(const Variant& value) {
     return CDec(value);
 }
 
-std::string FormatNumberValue(const Variant& value, std::string_view format) {
-    std::vector<std::string_view> sections = Sections(format);
-    if (value.IsNull()) return sections.size() >= 4 ? FormatNumber(Decimal(0), sections[3], false) : "";
+// A number format's sections: positive; negative; zero; Null. An empty section gives way to the first.
+struct NumberSection {
+    bool Empty = true;
+    NumberFormat Format;
+};
+
+std::vector<NumberSection> NumberSections(std::string_view format) {
+    std::vector<NumberSection> sections;
+    for (std::string_view section : Sections(format)) sections.push_back({section.empty(), ParseNumberFormat(section)});
+    return sections;
+}
+
+std::string FormatNumberValue(const Variant& value, const std::vector<NumberSection>& sections) {
+    if (value.IsNull()) return sections.size() >= 4 ? FormatNumber(Decimal(0), sections[3].Format, false) : "";
     std::optional<Decimal> number;
     try {
         number = NumberOf(value);
@@ -424,11 +436,11 @@ std::string FormatNumberValue(const Variant& value, std::string_view format) {
         return CStr(value);  // beyond the exact range: shown as the runtime's general number
     }
     if (!number) return *value.Get<std::string>();
-    if (number->IsNegative() && sections.size() >= 2 && !sections[1].empty())
-        return FormatNumber(*number, sections[1], false);
-    if (number->IsZero() && sections.size() >= 3 && !sections[2].empty())
-        return FormatNumber(*number, sections[2], false);
-    return FormatNumber(*number, sections[0], true);
+    if (number->IsNegative() && sections.size() >= 2 && !sections[1].Empty)
+        return FormatNumber(*number, sections[1].Format, false);
+    if (number->IsZero() && sections.size() >= 3 && !sections[2].Empty)
+        return FormatNumber(*number, sections[2].Format, false);
+    return FormatNumber(*number, sections[0].Format, true);
 }
 
 // The serial date a value stands for in a date format: date text as that date, numeric text as the
@@ -448,38 +460,111 @@ std::string FormatDateValue(const Variant& value, const std::vector<DateToken>& 
     return serial ? FormatDate(*serial, tokens) : *value.Get<std::string>();
 }
 
+struct TwoWayFormat {
+    std::string_view Name;
+    const char* Yes;
+    const char* No;
+};
+constexpr TwoWayFormat TwoWayFormats[] = {
+    {"yes/no", "Yes", "No"}, {"true/false", "True", "False"}, {"on/off", "On", "Off"}};
+
 }  // namespace
 
-std::string Format(const Variant& given, std::string_view format) {
-    Variant holder;
-    const Variant& value = ValueOf(given, holder);
-    if (format.empty()) return value.IsNull() ? "" : CStr(value);
-    if (auto custom = NamedFormat(format)) {
-        return HasDigitPlaceholder(*custom) ? FormatNumberValue(value, *custom)
-                                            : FormatDateValue(value, DateTokens(*custom));
-    }
+// What a format text asks for, worked out once: its kind, and the parsed sections or date tokens.
+struct CompiledFormat {
+    enum class Kind { General, GeneralNumber, GeneralDate, TwoWay, Number, Date };
+    Kind What = Kind::General;
+    const TwoWayFormat* Words = nullptr;
+    std::vector<NumberSection> Sections;
+    std::vector<DateToken> Tokens;
+};
+
+namespace {
+
+CompiledFormat Compile(std::string_view format) {
+    CompiledFormat compiled;
+    using Kind = CompiledFormat::Kind;
+    if (format.empty()) return compiled;
+    if (auto custom = NamedFormat(format)) format = *custom;
     if (SameLetters(format, "general number")) {
-        if (value.IsNull()) return {};
-        auto number = NumberOf(value);
-        return number ? CStr(Variant(*number)) : *value.Get<std::string>();
+        compiled.What = Kind::GeneralNumber;
+        return compiled;
     }
     if (SameLetters(format, "general date")) {
-        if (value.IsNull()) return {};
-        auto serial = DateSerialOf(value);
-        return serial ? DateText(*serial) : *value.Get<std::string>();
+        compiled.What = Kind::GeneralDate;
+        return compiled;
     }
-    static constexpr std::tuple<std::string_view, const char*, const char*> twoWay[] = {
-        {"yes/no", "Yes", "No"}, {"true/false", "True", "False"}, {"on/off", "On", "Off"}};
-    for (const auto& [name, yes, no] : twoWay) {
-        if (!SameLetters(format, name)) continue;
-        if (value.IsNull()) return {};
-        auto number = NumberOf(value);
-        if (!number) return *value.Get<std::string>();
-        return number->IsZero() ? no : yes;
+    for (const TwoWayFormat& words : TwoWayFormats) {
+        if (!SameLetters(format, words.Name)) continue;
+        compiled.What = Kind::TwoWay;
+        compiled.Words = &words;
+        return compiled;
     }
-    if (HasDigitPlaceholder(format)) return FormatNumberValue(value, format);
-    std::vector<DateToken> tokens = DateTokens(format);
-    return HasDateToken(tokens) ? FormatDateValue(value, tokens) : FormatNumberValue(value, format);
+    if (!HasDigitPlaceholder(format)) {
+        compiled.Tokens = DateTokens(format);
+        if (HasDateToken(compiled.Tokens)) {
+            compiled.What = Kind::Date;
+            return compiled;
+        }
+        compiled.Tokens.clear();
+    }
+    compiled.What = Kind::Number;
+    compiled.Sections = NumberSections(format);
+    return compiled;
+}
+
+// Compiled formats of this thread by their text. A program uses a handful of formats; text built at
+// run time could bring any number, so the cache starts over when it is full.
+constexpr size_t CachedFormats = 256;
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+thread_local std::unordered_map<std::string, std::shared_ptr<const CompiledFormat>, TextHash, std::equal_to<>>
+    FormatCache;
+
+std::string FormatDate(double serial, std::string_view format) { return FormatDate(serial, CompileFormat(format)->Tokens); }
+
+}  // namespace
+
+std::shared_ptr<const CompiledFormat> CompileFormat(std::string_view format) {
+    if (auto found = FormatCache.find(format); found != FormatCache.end()) return found->second;
+    if (FormatCache.size() >= CachedFormats) FormatCache.clear();
+    auto compiled = std::make_shared<const CompiledFormat>(Compile(format));
+    FormatCache.emplace(std::string(format), compiled);
+    return compiled;
+}
+
+std::string Format(const Variant& given, std::string_view format) { return Format(given, *CompileFormat(format)); }
+
+std::string Format(const Variant& given, const CompiledFormat& format) {
+    using Kind = CompiledFormat::Kind;
+    Variant holder;
+    const Variant& value = ValueOf(given, holder);
+    switch (format.What) {
+        case Kind::General: return value.IsNull() ? "" : CStr(value);
+        case Kind::GeneralNumber: {
+            if (value.IsNull()) return {};
+            auto number = NumberOf(value);
+            return number ? CStr(Variant(*number)) : *value.Get<std::string>();
+        }
+        case Kind::GeneralDate: {
+            if (value.IsNull()) return {};
+            auto serial = DateSerialOf(value);
+            return serial ? DateText(*serial) : *value.Get<std::string>();
+        }
+        case Kind::TwoWay: {
+            if (value.IsNull()) return {};
+            auto number = NumberOf(value);
+            if (!number) return *value.Get<std::string>();
+            return number->IsZero() ? format.Words->No : format.Words->Yes;
+        }
+        case Kind::Number: return FormatNumberValue(value, format.Sections);
+        case Kind::Date: return FormatDateValue(value, format.Tokens);
+    }
+    return {};
 }
 
 }  // namespace orvex::runtime

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,11 @@ namespace orvex::runtime {
 // neither comes back unchanged. An empty format gives the value as CStr shows it; Null gives "" (or
 // the fourth section).
 std::string Format(const Variant& value, std::string_view format = {});
+
+// A format text worked out once: its kind and its parsed sections or date tokens. Every caller of this
+// thread shares one compiled form per text, so a format used for a million values is parsed once.
+struct CompiledFormat;
+std::shared_ptr<const CompiledFormat> CompileFormat(std::string_view format);
+std::string Format(const Variant& value, const CompiledFormat& format);
 
 }  // namespace orvex::runtime

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/runtime/DateTime.h"
 
 namespace orvex::runtime {
@@ -138,6 +141,21 @@ TEST(Format, DateAndTimeFormats) {
         {Variant(45366.5), "MM/dd/yyyy h:nnAMPM", "03/15/2024 12:00PM"},
         {Variant::Null(), "MM/dd/yyyy", ""},
     });
+}
+
+// A format text is compiled once per thread and shared; a cache full of texts built at run time starts
+// over and still formats every text as it should, also one whose compiled form a caller still holds.
+TEST(Format, CompiledFormatsAreSharedAndOutliveTheCache) {
+    std::shared_ptr<const CompiledFormat> currency = CompileFormat("Currency");
+    EXPECT_EQ(CompileFormat("Currency"), currency);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string format = "0000\"/" + std::to_string(i) + "\"";
+        ASSERT_EQ(Format(Variant(int32_t{42}), format), "0042/" + std::to_string(i));
+    }
+    EXPECT_EQ(Format(Variant(-1234.5), *currency), "($1,234.50)");
+    EXPECT_EQ(Format(Variant(int32_t{930}), *CompileFormat("##:##")), "9:30");
+    EXPECT_EQ(Format(At(2024, 3, 5, 21, 45), *CompileFormat("hh:mmAMPM")), "09:45PM");
+    EXPECT_EQ(Format(Variant(true), *CompileFormat("yes/no")), "Yes");
 }
 
 }  // namespace
