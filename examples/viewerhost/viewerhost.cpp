@@ -32,11 +32,11 @@ void PrintGrid(const orvex::flexgrid::FlexGrid& grid) {
     }
 }
 
-void PrintText(const std::string& text) {
-    for (char c : text) {
-        if (c != '\r') std::cout << c;
-    }
-    std::cout << '\n';
+// The text without its carriage returns, written in one piece.
+void PrintText(std::string text) {
+    std::erase(text, '\r');
+    text += '\n';
+    std::cout << text;
 }
 
 }  // namespace
