@@ -8,6 +8,7 @@
 
 #include "datagrid/DataGridEnums.h"
 #include "datagrid/DataGridEvents.h"
+#include "datagrid/FieldWriter.h"
 #include "datagrid/__DataGrid.h"
 #include "datagrid/modules/clsGridRowResizer.h"
 #include "platform/ado/Recordset.h"
@@ -361,7 +362,9 @@ private:
     // text when it names none.
     static std::string BuildColumnTextSQL(const std::string& text);
     void SetupColumnsFromFields(ado::Recordset& rs);
-    void WriteFieldValue(ado::Recordset& rs, int32_t row, int32_t col, int16_t i);
+    // The writers of the recordset's fields, by field index; a load picks them once.
+    static std::vector<FieldWriter> FieldWriters(ado::Recordset& rs);
+    void WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col);
     static std::string StripQuotes(const std::string& text);
 
     std::shared_ptr<suite::DatabaseQuery> LoadQuery;

@@ -1,17 +1,10 @@
 // Column set-up and field formatting: how a recordset field becomes a typed grid column, and how each of
-// its values becomes cell text. The suite's IBM i tables keep dates, times, ZIP codes and telephone
+// its values becomes cell text (each field's writer, FieldWriter, is picked once per load). The suite's IBM i tables keep dates, times, ZIP codes and telephone
 // numbers in decimal fields, recognised by precision, scale and the end of the field's name.
 #include "datagrid/DataGrid.h"
-#include "datagrid/modules/modDateTimeFunctions.h"
-#include "platform/runtime/Conversions.h"
-#include "platform/runtime/Error.h"
-#include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 
 namespace orvex::datagrid {
-
-using runtime::Variant;
-namespace dates = modDateTimeFunctions;
 
 namespace {
 
@@ -24,8 +17,6 @@ bool IsListedType(ado::DataTypeEnum type) {
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
-
-bool IsTimeName(std::string_view name) { return EndsWith(name, "TM") || EndsWith(name, "TIM"); }
 
 }  // namespace
 
@@ -69,46 +60,17 @@ void DataGrid::SetupColumnsFromFields(ado::Recordset& rs) {
     }
 }
 
-void DataGrid::WriteFieldValue(ado::Recordset& rs, int32_t row, int32_t col, int16_t i) {
-    const ado::FieldPtr& field = rs.Fields().Item(int32_t{i});
-    const uint8_t precision = field->Precision();
-    const uint8_t scale = field->NumericScale();
-    const Variant value = field->Value();
+std::vector<FieldWriter> DataGrid::FieldWriters(ado::Recordset& rs) {
+    std::vector<FieldWriter> writers;
+    for (int32_t i = 0; i < rs.Fields().Count(); ++i) {
+        const ado::FieldPtr& field = rs.Fields().Item(i);
+        writers.emplace_back(field, runtime::UCase(StripQuotes(field->Name())));
+    }
+    return writers;
+}
 
-    if (scale == 2) {
-        grd->TextMatrix(row, col, runtime::Format(value, "Currency"));
-        return;
-    }
-    if (field->Type() == ado::adChar && precision == NotApplicable && scale == NotApplicable) {
-        if (!value.IsNull()) grd->TextMatrix(row, col, runtime::CStr(value));
-        return;
-    }
-    // Every other rule converts the value to a number or to text; a Null is no value for either.
-    if (value.IsNull()) runtime::Raise(runtime::err::InvalidUseOfNull);
-
-    const std::string upperName = runtime::UCase(StripQuotes(field->Name()));
-    std::string text;
-    if (scale == 0 && precision == 8 && EndsWith(upperName, "UDT")) {
-        text = runtime::CStr(dates::FormatNumericDate(runtime::CLng(value), "##/##/####", "MM/dd/yyyy"));
-    } else if (scale == 0 && precision == 4 && IsTimeName(upperName)) {
-        text = dates::FormatNumericTime(runtime::CInt(value), Variant("hh:mmAMPM"));
-    } else if (scale == 0 && precision == 6 && IsTimeName(upperName)) {
-        // Four digits or fewer are hhmm: give them 00 seconds.
-        const int32_t n = runtime::CDbl(value) <= 9999 ? runtime::CLng(Variant(runtime::CDbl(value) * 100))
-                                                       : runtime::CLng(value);
-        const std::optional<double> time = dates::ReadMaskedTime(runtime::Format(Variant(n), "##:##:##"));
-        if (!time) return;
-        text = runtime::Format(Variant(runtime::OleDate{*time}), "h:nn:ssAMPM");
-    } else if (scale == 0 && precision == 9 && (EndsWith(upperName, "ZIP") || EndsWith(upperName, "ZP"))) {
-        text = runtime::Format(value, "00000-0000");
-    } else if (scale == 0 && precision == 10) {
-        text = runtime::Format(value, "(000)000-0000");
-    } else if (scale == 0 && precision == 8) {
-        text = runtime::CStr(dates::FormatNumericDate(runtime::CLng(value), "####/##/##", "MM/dd/yyyy"));
-    } else {
-        text = runtime::CStr(value);
-    }
-    grd->TextMatrix(row, col, text);
+void DataGrid::WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col) {
+    if (std::optional<std::string> text = writer.Text()) grd->TextMatrix(row, col, *text);
 }
 
 }  // namespace orvex::datagrid

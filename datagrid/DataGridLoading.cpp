@@ -73,6 +73,7 @@ bool DataGrid::LoadRecordset(ado::RecordsetPtr& rsTABLE, const Variant& HeaderCa
 
 void DataGrid::LoadFieldsAsColumns(ado::Recordset& rs, const std::string& RowOutlineLevelColName) {
     SetupColumnsFromFields(rs);
+    const std::vector<FieldWriter> writers = FieldWriters(rs);
     while (!rs.Eof()) {
         if (RowOutlineLevelColName.empty()) {
             AddItem("", -1);
@@ -80,8 +81,8 @@ void DataGrid::LoadFieldsAsColumns(ado::Recordset& rs, const std::string& RowOut
             AddRow("", runtime::CInt(rs.Fields().Item(std::string_view(RowOutlineLevelColName))->Value()), true, -1);
         }
         const int32_t row = Rows() - 1;
-        for (int32_t i = 0; i < rs.Fields().Count(); ++i) {
-            WriteFieldValue(rs, row, FixedCols() + i, static_cast<int16_t>(i));
+        for (size_t i = 0; i < writers.size(); ++i) {
+            WriteFieldValue(writers[i], row, FixedCols() + static_cast<int32_t>(i));
         }
         if (LoadAlternateRows()) {
             AddItem("", -1);
@@ -100,6 +101,7 @@ void DataGrid::LoadFieldsAsRows(ado::Recordset& rs) {
         CaptionQuery->ReuseStatement(true);
     }
     if (LoadAlternateRows()) BackColorAlternate(BackColorFixed());
+    const std::vector<FieldWriter> writers = FieldWriters(rs);
     while (!rs.Eof()) {
         const int32_t blockStart = grd->Rows();
         grd->Rows(grd->Rows() + stride * rs.Fields().Count());
@@ -116,7 +118,7 @@ void DataGrid::LoadFieldsAsRows(ado::Recordset& rs) {
                 }
                 if (grd->TextMatrix(r, 0).empty()) grd->TextMatrix(r, 0, StripQuotes(name));
             }
-            WriteFieldValue(rs, r, valueCol, static_cast<int16_t>(i));
+            WriteFieldValue(writers[static_cast<size_t>(i)], r, valueCol);
             if (LoadAlternateRows()) grd->RowHeight(r + 1, SpacerHeight(grd->RowHeight(r + 1)));
         }
         rs.MoveNext();

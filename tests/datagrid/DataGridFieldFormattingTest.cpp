@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "datagrid/DataGrid.h"
 #include "datagrid/modules/modDateTimeFunctions.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/datagrid/LoadingTestData.h"
@@ -89,6 +93,60 @@ TEST_F(DataGridFieldFormattingTest, NullIsKeptOutOfCharacterCellsAndRefusedByThe
     }
     ado::RecordsetPtr big = testing::MakeRecordset({{"ORDDTE", ado::adNumeric, 8, 0}}, {{Number("3000000000")}});
     EXPECT_EQ(testing::ErrorOf([&] { control->LoadRecordset(big); }), runtime::err::Overflow);
+}
+
+// Dates and times written straight from the number's digits read exactly as the mask and date reader
+// read them: every month and day around the valid ranges, years around the four-digit bounds, numbers
+// with digits missing, and every hhmm and many hhmmss numbers, in one load per field.
+TEST_F(DataGridFieldFormattingTest, NumericDatesAndTimesMatchTheMaskAndDateReader) {
+    namespace dates = modDateTimeFunctions;
+    struct Sweep {
+        ado::FieldInfo Field;
+        std::vector<int32_t> Numbers;
+        std::function<std::optional<std::string>(int32_t)> Expected;  // nothing: the cell stays unwritten
+    };
+    std::vector<int32_t> yearFirst, monthFirst, hhmm, hhmmss;
+    for (int32_t year : {0, 99, 100, 999, 1000, 1899, 1900, 2000, 2023, 2024, 2100, 9999})
+        for (int32_t month = 0; month <= 13; ++month)
+            for (int32_t day = 0; day <= 32; ++day) {
+                yearFirst.push_back(year * 10000 + month * 100 + day);
+                monthFirst.push_back(month * 1000000 + day * 10000 + year);
+            }
+    for (int32_t n : {-20240131, -1, 1, 12, 123, 1234, 12345, 123456, 99999999}) {
+        yearFirst.push_back(n);
+        monthFirst.push_back(n);
+    }
+    for (int32_t n = -100; n <= 2500; ++n) hhmm.push_back(n);
+    for (int32_t n = -100; n <= 10000; n += 7) hhmmss.push_back(n);
+    for (int32_t n = 10000; n <= 250000; n += 13) hhmmss.push_back(n);
+    const std::vector<Sweep> sweeps = {
+        {{"ORDDTE", ado::adNumeric, 8, 0}, yearFirst,
+         [](int32_t n) { return runtime::CStr(dates::FormatNumericDate(n, "####/##/##", "MM/dd/yyyy")); }},
+        {{"SHPUDT", ado::adNumeric, 8, 0}, monthFirst,
+         [](int32_t n) { return runtime::CStr(dates::FormatNumericDate(n, "##/##/####", "MM/dd/yyyy")); }},
+        {{"STRTM", ado::adNumeric, 4, 0}, hhmm,
+         [](int32_t n) { return dates::FormatNumericTime(static_cast<int16_t>(n), Variant("hh:mmAMPM")); }},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, hhmmss, [](int32_t n) -> std::optional<std::string> {
+             const int32_t masked = n <= 9999 ? n * 100 : n;
+             auto time = dates::ReadMaskedTime(runtime::Format(Variant(masked), "##:##:##"));
+             if (!time) return std::nullopt;
+             return runtime::Format(Variant(runtime::OleDate{*time}), "h:nn:ssAMPM");
+         }},
+    };
+    for (const Sweep& sweep : sweeps) {
+        std::vector<std::vector<Variant>> rows;
+        for (int32_t n : sweep.Numbers) rows.push_back({Variant(runtime::CDec(Variant(n)))});
+        control->Cols(grid.FixedCols());
+        ado::RecordsetPtr rs = testing::MakeRecordset({sweep.Field}, rows);
+        control->LoadRecordset(rs);
+        ASSERT_EQ(grid.Rows(), grid.FixedRows() + static_cast<int32_t>(rows.size()));
+        for (size_t i = 0; i < sweep.Numbers.size(); ++i) {
+            const int32_t n = sweep.Numbers[i];
+            EXPECT_EQ(grid.TextMatrix(grid.FixedRows() + static_cast<int32_t>(i), grid.FixedCols()),
+                      sweep.Expected(n).value_or(""))
+                << sweep.Field.Name << " " << n;
+        }
+    }
 }
 
 struct ColumnCase {

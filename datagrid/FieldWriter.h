@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ado/Field.h"
+#include "platform/runtime/Format.h"
+
+namespace orvex::datagrid {
+
+// How the values of one recordset field become cell text. The rule is picked once, when a load sets up
+// its fields, from the field's type, precision, numeric scale and upper-cased name: currency, fixed
+// character text, month-first (UDT) or year-first numeric dates, hhmm and hhmmss numeric times, ZIP
+// codes, telephone numbers, or the value as text. Each value then goes straight to its rule.
+class FieldWriter {
+public:
+    // upperName: the field's name without double quotes, upper-cased.
+    FieldWriter(ado::FieldPtr field, std::string_view upperName);
+
+    // The text for the field's value in the current record; nothing when the cell keeps its text (a Null
+    // fixed character value, or an hhmmss number that is no time). Error 94 for a Null under the rules
+    // that read the value as a number.
+    std::optional<std::string> Text() const;
+
+private:
+    enum class Rule {
+        Currency, FixedText, MonthFirstDate, ShortTime, LongTime, ZipCode, Telephone, YearFirstDate, Plain
+    };
+
+    ado::FieldPtr field_;
+    Rule rule_ = Rule::Plain;
+    std::shared_ptr<const runtime::CompiledFormat> format_;  // the rule's format, when it has one
+};
+
+}  // namespace orvex::datagrid
