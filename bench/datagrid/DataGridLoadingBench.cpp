@@ -3,6 +3,10 @@
 // The loads are measured against reading the same rows through the recordset alone, so the figure
 // shows what the column set-up, the field formatting and the grid (rows, display formats, the column
 // fit) add; drawing is off during a load, so a load should cost a small multiple of the reading alone.
+// Beside them, whole processes: this program started again to run one LoadSQL and end, against
+// `sqlite3 -csv` printing the same query's rows, each timed from start to end with its peak memory.
+// The run ends with the ratios: whole-process LoadSQL to sqlite3 -csv, and the load in process to
+// reading the recordset alone (medians of the repetitions).
 // ORVEX_BENCH_GRID_ROWS sets the number of rows (100,000 by default). The library files are generated
 // into a temporary folder.
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/suite/DatabaseQuery.h"
+#include "bench/support/WholeProcess.h"
 
 namespace {
 
@@ -27,6 +32,7 @@ namespace fs = std::filesystem;
 using orvex::runtime::Variant;
 
 const char* const ColumnsQuery = "SELECT ID, CODE, NAME, AMOUNT, QTY, DTE, UPDUDT, STRTM, ZIP FROM QZTBNC.BIG";
+const char* const LoadOnceArgument = "--load-once";
 
 int64_t Rows() {
     const char* rows = std::getenv("ORVEX_BENCH_GRID_ROWS");
@@ -70,6 +76,7 @@ public:
         ::setenv("ORVEX_DATABASE", folder_.c_str(), 1);
     }
     ~BenchDatabase() { fs::remove_all(folder_); }
+    const fs::path& Folder() const { return folder_; }
 
 private:
     fs::path folder_;
@@ -136,9 +143,48 @@ void BM_LoadSQLAsRowsWithCatalogCaptions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+// One load in a process of its own: what a host program pays from start to end.
+int LoadOnce() {
+    Host host;
+    orvex::datagrid::DataGrid grid(*host.form, "DataGrid1");
+    grid.LoadStart();
+    grid.LoadSQL(ColumnsQuery);
+    grid.LoadFinish(false);
+    return grid.Rows() == grid.FixedRows() + Rows() ? 0 : 1;
+}
+
+void BM_WholeProcessSqliteCsv(benchmark::State& state) {
+    const fs::path library = Database().Folder() / "QZTBNC.db";
+    orvex::bench::TimeChild(
+        state, {"sqlite3", "-csv", "-cmd", "ATTACH '" + library.string() + "' AS QZTBNC", ":memory:", ColumnsQuery});
+}
+
+void BM_WholeProcessLoadSQL(benchmark::State& state) {
+    Database();
+    orvex::bench::TimeChild(state, {"/proc/self/exe", LoadOnceArgument});
+}
+
 }  // namespace
 
-BENCHMARK(BM_ReadRecordsetOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSQLAsColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeProcessSqliteCsv)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeProcessLoadSQL)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordsetOnly)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSQLAsColumns)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSQLAsRowsWithCatalogCaptions)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // The child of the whole-process figure: the parent's database, named by ORVEX_DATABASE.
+    if (argc == 2 && std::string(argv[1]) == LoadOnceArgument) return LoadOnce();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    orvex::bench::RatioReporter reporter({
+        {"whole process: LoadSQL", "BM_WholeProcessLoadSQL", "sqlite3 -csv", "BM_WholeProcessSqliteCsv"},
+        {"in process: LoadSQL as columns", "BM_LoadSQLAsColumns", "reading the recordset alone",
+         "BM_ReadRecordsetOnly"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
