@@ -1,5 +1,6 @@
 #include "platform/runtime/DateTime.h"
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -73,11 +74,24 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
+// The parts of text between the separators, as views on the text.
+std::vector<std::string_view> Parts(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
 // Numbers of a date or time written with one separator ("3/15/2024", "12:30:45"), 2 or 3 of them.
 bool ReadNumbers(std::string_view text, char separator, std::vector<int>& numbers, std::vector<size_t>& digits) {
-    for (const std::string& part : Split(text, std::string_view(&separator, 1))) {
+    for (std::string_view part : Parts(text, separator)) {
         if (!AllDigits(part)) return false;
-        numbers.push_back(std::stoi(part));
+        int number = 0;
+        std::from_chars(part.data(), part.data() + part.size(), number);
+        numbers.push_back(number);
         digits.push_back(part.size());
     }
     return numbers.size() == 2 || numbers.size() == 3;
@@ -115,7 +129,9 @@ std::optional<int64_t> ReadTime(std::string_view text, char meridiem) {
     std::vector<size_t> digits;
     if (text.find(':') == std::string_view::npos) {
         if (!meridiem || !AllDigits(text)) return std::nullopt;  // "9 AM"
-        n = {std::stoi(std::string(text)), 0};
+        int hour = 0;
+        std::from_chars(text.data(), text.data() + text.size(), hour);
+        n = {hour, 0};
     } else if (!ReadNumbers(text, ':', n, digits)) {
         return std::nullopt;
     }
@@ -132,10 +148,10 @@ std::optional<int64_t> ReadTime(std::string_view text, char meridiem) {
 // "AM" or "PM" at the end of a word, with what comes before it.
 char SplitMeridiem(std::string_view& word) {
     if (word.size() < 2) return 0;
-    std::string end = UCase(word.substr(word.size() - 2));
-    if (end != "AM" && end != "PM") return 0;
+    const char first = static_cast<char>(word[word.size() - 2] & ~0x20);
+    if ((first != 'A' && first != 'P') || (word.back() & ~0x20) != 'M') return 0;
     word.remove_suffix(2);
-    return end[0];
+    return first;
 }
 
 std::string TwoDigits(int value) {
@@ -206,7 +222,7 @@ int Weekday(const Variant& date, int firstDayOfWeek) {
 }
 
 std::optional<double> ParseDateText(std::string_view text, DateOrder order) {
-    std::vector<std::string> words = Split(TrimBlanks(text), " ");
+    const std::vector<std::string_view> words = Parts(TrimBlanks(text), ' ');
     std::optional<int64_t> day, time;
     for (size_t i = 0; i < words.size(); ++i) {
         std::string_view word = words[i];
