@@ -292,34 +292,41 @@ std::string FillInteger(const std::vector<Piece>& pieces, std::string digits, bo
             if (piece.Kind == '0' && width == 0) width = count - seen + 1;
         }
         if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-        for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(at - 3), ',');
         size_t first = pieces.size(), last = 0;
         for (size_t i = 0; i < pieces.size(); ++i)
             if (pieces[i].Kind != 0) first = std::min(first, i), last = i;
-        std::string before, after;
-        for (size_t i = 0; i < first; ++i) before += pieces[i].Text;
-        for (size_t i = last + 1; i < pieces.size(); ++i) after += pieces[i].Text;
-        return before + digits + after;
+        std::string text;
+        for (size_t i = 0; i < first; ++i) text += pieces[i].Text;
+        // A comma before every third digit from the right.
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+            text += digits[i];
+        }
+        for (size_t i = last + 1; i < pieces.size(); ++i) text += pieces[i].Text;
+        return text;
     }
-    std::vector<std::string> out(pieces.size());
+    // Each piece's share, as views on the digits and the pieces' text.
+    const std::string_view all(digits);
+    std::vector<std::string_view> out(pieces.size());
     size_t remaining = digits.size(), seen = 0;
     for (size_t i = pieces.size(); i-- > 0;) {
         const Piece& piece = pieces[i];
+        const std::string_view zero = piece.Kind == '0' ? "0" : "";
         if (piece.Kind == 0) {
             out[i] = piece.Text;
             continue;
         }
         if (++seen == count) {
-            out[i] = remaining > 0 ? digits.substr(0, remaining) : piece.Kind == '0' ? "0" : "";
+            out[i] = remaining > 0 ? all.substr(0, remaining) : zero;
             remaining = 0;
         } else if (remaining > 0) {
-            out[i] = digits.substr(--remaining, 1);
+            out[i] = all.substr(--remaining, 1);
         } else {
-            out[i] = std::string(piece.Kind == '0' ? 1 : 0, '0');
+            out[i] = zero;
         }
     }
     std::string text;
-    for (const std::string& part : out) text += part;
+    for (std::string_view part : out) text += part;
     return text;
 }
 
