@@ -67,6 +67,14 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
+// In a sticky folder (as /tmp) only the owner of a file or of the folder may rename over the file.
+bool RenameRefused(const fs::path& target, const struct stat& old) {
+    struct stat folder {};
+    if (::stat(FolderOf(target).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return false;
+    uid_t self = ::geteuid();
+    return self != 0 && old.st_uid != self && folder.st_uid != self;
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const fs::path& target) : named_(target), target_(FollowLinks(target)) {
@@ -75,7 +83,7 @@ FileReplacement::FileReplacement(const fs::path& target) : named_(target), targe
     if (exists && S_ISDIR(old.st_mode)) runtime::Raise(runtime::err::PathFileAccessError);
     // A read-only file is refused as opening it for writing would refuse it, never replaced.
     if (exists && ::access(target_.c_str(), W_OK) != 0) RaiseFileError(errno, named_);
-    if (!exists || S_ISREG(old.st_mode)) {
+    if (!exists || (S_ISREG(old.st_mode) && !RenameRefused(target_, old))) {
         fd_ = OpenTemporary(target_, temporary_);
         if (fd_ >= 0) {
             if (exists) KeepOwnerAndMode(fd_, old);

@@ -15,8 +15,9 @@ namespace orvex::win32 {
 // - the new file takes the old one's permission bits, and its owner and group where the process may
 //   set them (hard links of the old file keep the old content: the rename gives the name a new file);
 // - a read-only target fails with 70 as opening it for writing would, and is never replaced;
-// - a target that is not a regular file (a FIFO, a device), or one whose folder refuses a temporary
-//   file while the file itself is writable, is written in place, emptied first.
+// - a target that is not a regular file (a FIFO, a device), or a writable file whose folder refuses a
+//   temporary file or the rename (a sticky folder and another account's file), is written in place,
+//   emptied first.
 // Failures raise the runtime's file errors (61 for a full disk, 70, 75, 76, ...). Paths are Linux paths.
 class FileReplacement {
 public:

@@ -133,6 +133,14 @@ TEST_F(FileReplacementTest, PermissionsDecideBetweenRefusingReplacingAndWritingI
                   return ErrorOf([&] { FileReplacement::Replace(folder / "other.csv", std::string("x")); });
               }),
               70);
+
+    // A sticky folder lets another account write the file but not rename over it.
+    ::chmod(folder.c_str(), 01777);
+    before = StatOf(target);
+    EXPECT_EQ(RunUnprivileged([&] { return ErrorOf([&] { FileReplacement::Replace(target, std::string("in place")); }); }),
+              0);
+    EXPECT_EQ(Read(target), "in place");
+    EXPECT_EQ(StatOf(target).st_ino, before.st_ino);
     ::chmod(folder.c_str(), 0777);
     EXPECT_EQ(Names(), std::vector<std::string>{"report.csv"});
 }
