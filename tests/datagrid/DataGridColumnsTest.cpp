@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "datagrid/DataGrid.h"
+#include "platform/forms/Interaction.h"
+#include "platform/forms/ScreenObject.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "tests/datagrid/GridTestHost.h"
@@ -40,6 +42,36 @@ TEST_F(DataGridColumnsTest, AutoSizeFitsTheDataColumnsByDefault) {
             const bool fitted = col >= c.firstFitted && col <= c.lastFitted;
             EXPECT_EQ(grid.ColWidth(col) != 100, fitted) << "column " << col;
         }
+    }
+}
+
+// The same fit on screens of other resolutions: pixels are converted with each axis's own twips per pixel,
+// and the border allowance is rounded to whole twips, a half to the even one.
+TEST_F(DataGridColumnsTest, ControlSizeFollowsItsCellsAtEveryResolution) {
+    grid.Cols(4);
+    for (int32_t col = 0; col < 4; ++col) grid.ColWidth(col, 1000);
+    grid.Rows(10);
+    for (int32_t row = 0; row < 10; ++row) grid.RowHeight(row, 240);
+    grid.BorderStyle(1);
+
+    struct Case {
+        double twipsX, twipsY;
+        double width, height;
+    };
+    const Case cases[] = {
+        // 4000 + 2 x 12.25 = 4024.5 gives 4024, then 4 x 12.25 and a scroll bar of 16 x 12.25;
+        // 960 + 7.5 = 967.5 gives 968, then 4 x 7.5.
+        {12.25, 7.5, 4024 + 49 + 196, 968 + 30},
+        // 4000 + 2 x 20; 960 + 8.5 = 968.5 gives 968, then 4 x 8.5.
+        {20, 8.5, 4040 + 80 + 320, 968 + 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.twipsX) + " x " + std::to_string(c.twipsY));
+        forms::Screen().Configure(1024, 768, c.twipsX, c.twipsY);
+        control->Size(DataGrid::InitialWidth, DataGrid::InitialHeight);
+        control->AutoSizeGrid(4);
+        EXPECT_EQ(control->Width(), c.width);
+        EXPECT_EQ(control->Height(), c.height);
     }
 }
 

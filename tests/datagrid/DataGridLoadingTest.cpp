@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datagrid/DataGrid.h"
+#include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/suite/StoredProcedureCommand.h"
 #include "tests/datagrid/GridTestHost.h"
@@ -224,7 +225,13 @@ TEST_F(DataGridDatabaseLoadingTest, LoadSQLRunsTheTextWithItsValuesAndKeepsItAsR
     const auto& changed = control->ChangedProperties();
     EXPECT_EQ(std::count(changed.begin() + static_cast<std::ptrdiff_t>(signals), changed.end(), "RecordSource"), 0);
 
-    EXPECT_NE(ErrorOf([&] { control->LoadSQL("SELECT NOSUCH FROM QZTDTA.CUSTMAST"); }), 0);
+    try {
+        control->LoadSQL("SELECT NOSUCH FROM QZTDTA.CUSTMAST");
+        ADD_FAILURE() << "no error";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed);
+        EXPECT_EQ(e.Description(), "no such column: NOSUCH");  // the database's own message
+    }
 }
 
 TEST_F(DataGridDatabaseLoadingTest, LoadAsRowsTakesCaptionsFromTheCatalogOfTheNamedTables) {

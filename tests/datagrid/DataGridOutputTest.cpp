@@ -17,6 +17,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/xml/XmlErrors.h"
 #include "tests/datagrid/GridTestHost.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestEnvironment.h"
 
 // Fontconfig, which the printer's text drawing uses, keeps a configuration for the life of the process
@@ -263,11 +264,7 @@ TEST_F(DataGridOutputTest, PrintGoesThroughTheGridPrinterWithTheCallersVariables
     control->PrintGrid(title, preview, orientation, left, top, right, bottom);
     const fs::path folder = TestEnvironment::Scratch() / "Documents" / "ORVEX Print";
     const fs::path pdf = fs::directory_iterator(folder)->path();
-    std::string text;
-    FILE* pipe = popen(("pdftotext '" + pdf.string() + "' - 2>&1").c_str(), "r");
-    char buffer[4096];
-    for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ASSERT_TRUE(pipe != nullptr && pclose(pipe) == 0) << text;
+    const std::string text = orvex::testing::PdfText(pdf);
     EXPECT_NE(text.find("Orders"), std::string::npos);
     EXPECT_NE(text.find("Ann"), std::string::npos);
     control->PrintGrid();

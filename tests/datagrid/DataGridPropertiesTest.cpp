@@ -96,9 +96,15 @@ TEST_F(DataGridPropertiesTest, LoadFieldsSwitchesAlternateRowsOnOnly) {
 }
 
 TEST_F(DataGridPropertiesTest, RowsSignalsAndKeepsTheFixedRows) {
+    grid.Rows(3);
+    control->SetCellHyperlink(1, 1);
+    ASSERT_TRUE(control->HasHyperlink());
     EXPECT_EQ(SignalsOf([&] { control->Rows(grid.FixedRows()); }), Names{"Rows"});
     EXPECT_EQ(grid.Rows(), 1);
-    EXPECT_FALSE(control->HasHyperlink());
+    EXPECT_TRUE(control->HasHyperlink()) << "emptying the grid keeps the flag";
+    EXPECT_EQ(SignalsOf([&] { control->Rows(grid.FixedRows() - 1); }), Names{"Rows"});
+    EXPECT_EQ(grid.Rows(), 0);
+    EXPECT_FALSE(control->HasHyperlink()) << "fewer rows than fixed rows clear it";
 }
 
 TEST_F(DataGridPropertiesTest, CellChoosesTheSingleOrTheRangeForm) {

@@ -8,6 +8,7 @@
 #include "platform/forms/Settings.h"
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/Paths.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/xmlviewer/ViewerTestHost.h"
 
@@ -174,6 +175,7 @@ TEST_F(ViewerClass, AFileThatDoesNotParseIsShownAsItsRawText) {
 
 TEST_F(ViewerClass, AnEditedValueChangesTheDocumentSurvivesViewSwitchesAndIsSaved) {
     const fs::path target = TestEnvironment::Scratch() / "saved.xml";
+    WriteFile(target, "<older>" + std::string(500, 'x') + "</older>");  // replaced whole, longer than the new text
     EditValue(IdRow, "42", false);
     person->Click(Window, "mnuViewAsText");
     person->Click(Window, "mnuViewAsGrid");
@@ -398,8 +400,14 @@ TEST_F(ViewerClass, PrintMakesTheGridsPages) {
     viewer.LoadFile(file.string());
     setenv("PATH", path.c_str(), 1);
     unsetenv("XDG_DOCUMENTS_DIR");
-    ASSERT_TRUE(fs::exists(documents / "ORVEX Print"));
-    EXPECT_FALSE(fs::is_empty(documents / "ORVEX Print"));
+    const fs::path folder = documents / "ORVEX Print";
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    const std::string text = orvex::testing::PdfText(fs::directory_iterator(folder)->path());
+    // The title names the file; the rows are the grid's: element names, attribute names and values.
+    EXPECT_NE(text.find("XMLViewer " + file.string()), std::string::npos) << text;
+    for (const char* cell : {"orders", "order", "id", "state", "open"}) {
+        EXPECT_NE(text.find(cell), std::string::npos) << cell;
+    }
 }
 
 }  // namespace
