@@ -29,9 +29,12 @@ std::optional<runtime::Decimal> ReadExactDecimal(std::string_view text) {
     const std::optional<runtime::Decimal> value = runtime::Decimal::Parse(text);  // error 6 when far too large
     if (!value) return std::nullopt;
     // The value must give back every digit of the text: leading zeros of the whole part and trailing
-    // zeros of the fraction carry none.
+    // zeros of the fraction carry none. Up to 28 significant digits and places always fit a Decimal.
     while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
     while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    const size_t significant = whole.empty() ? fraction.size() - std::min(fraction.find_first_not_of('0'), fraction.size())
+                                             : whole.size() + fraction.size();
+    if (significant <= runtime::Decimal::MaxScale && fraction.size() <= runtime::Decimal::MaxScale) return value;
     std::string digits = whole.empty() ? std::string("0") : std::string(whole);
     if (!fraction.empty()) digits += "." + std::string(fraction);
     if (negative && (!whole.empty() || !fraction.empty())) digits.insert(0, "-");
