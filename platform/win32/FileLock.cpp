@@ -8,7 +8,7 @@
 
 namespace orvex::win32 {
 
-FileLock::FileLock(const std::filesystem::path& file) {
+FileLock::FileLock(const std::filesystem::path& file, Mode mode) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0) ::fchmod(fd, 0666);
     else fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // another account's lock file
@@ -16,7 +16,7 @@ FileLock::FileLock(const std::filesystem::path& file) {
         error_ = errno;
         return;
     }
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(fd, mode == Mode::Wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         error_ = errno;
         ::close(fd);

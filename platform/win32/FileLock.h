@@ -8,7 +8,10 @@ namespace orvex::win32 {
 // programs of several accounts can share it.
 class FileLock {
 public:
-    explicit FileLock(const std::filesystem::path& file);
+    enum class Mode { Wait, DoNotWait };
+    // Takes the lock, waiting while another holder has it; with DoNotWait a lock held elsewhere is not
+    // taken (Held() is false, Error() is EWOULDBLOCK).
+    explicit FileLock(const std::filesystem::path& file, Mode mode = Mode::Wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

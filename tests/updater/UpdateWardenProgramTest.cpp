@@ -178,5 +178,52 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
                      "Restarting applications...", "Done.  You may close this window."}));
 }
 
+// Only one update program runs on a machine: a second start says so in one line on standard error and
+// ends at once, touching nothing of the first; the guard goes with the first, also when it is killed.
+TEST(UpdateWardenProgram, ASecondStartChangesNothingWhileTheFirstRuns) {
+    const fs::path scratch = TestEnvironment::Scratch();
+    const fs::path bin = TestEnvironment::BinaryFolder();
+    win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+                              "ProgramFilesDir", win32::RegistryValue::String("C:\\Program Files"));
+    const std::string maker = "C:\\Program Files\\Tolvane, Ltd";
+    const fs::path makerFolder = win32::Paths::ToLinux(maker);
+    fs::create_directories(makerFolder);
+    Write(makerFolder / "PossiblyRunningApps.ini", "[Apps]\r\n");
+    Write(win32::Paths::ToLinux("C:\\Temp\\Update\\one.txt"), "new one");
+    const fs::path log = makerFolder / "Temp" / "UpdateWardenLog.txt";
+    const auto waitFor = [&](const std::function<bool()>& condition, std::vector<pid_t> programs = {}) {
+        return orvex::testing::WaitUntil(condition, {scratch, makerFolder, makerFolder / "Temp"}, programs);
+    };
+    const auto logEnds = [&](const Lines& last) {
+        const Lines lines = SplitLines(Contents(log));
+        return lines.size() >= last.size() && Lines(lines.end() - static_cast<long>(last.size()), lines.end()) == last;
+    };
+
+    // The first finds nothing to update and stays open, writing nothing more.
+    Child first(bin / "updatewarden", scratch / "first.out");
+    const Lines idle{"Retry failed!  Done.", "Unload timer enabled", "NOT unloading:  ShowForm:  True     Nothingtodo:  True"};
+    ASSERT_TRUE(waitFor([&] { return logEnds(idle); }, {first.Pid()})) << Contents(log);
+    Write(makerFolder / "UpdateWardenFilelist.ini", "C:\\Temp\\Update\\one.txt=" + maker + "\\one.txt\r\n");
+    const std::string firstLog = Contents(log);
+
+    Child second(bin / "updatewarden", scratch / "second.out");
+    ASSERT_TRUE(waitFor([&] { return second.Exited(); }, {second.Pid()}));
+    EXPECT_TRUE(WIFEXITED(second.Status()) && WEXITSTATUS(second.Status()) == 1);
+    EXPECT_EQ(Contents(scratch / "second.out"),
+              "ORVEXUpdateWarden is already running on this machine; this start changes nothing.\n");
+    EXPECT_EQ(Contents(log), firstLog);
+    EXPECT_TRUE(fs::exists(makerFolder / "UpdateWardenFilelist.ini"));
+    EXPECT_FALSE(fs::exists(makerFolder / "one.txt"));
+    EXPECT_FALSE(first.Exited());
+
+    first.Signal(SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return first.Exited(); }, {first.Pid()}));
+    Child third(bin / "updatewarden", scratch / "third.out");
+    const std::string done = "Normally, we'd unload this form now, but you might want to see what happened, so it stays.";
+    ASSERT_TRUE(waitFor([&] { return logEnds({done}); }, {third.Pid()})) << Contents(log);
+    EXPECT_EQ(Contents(makerFolder / "one.txt"), "new one");
+    EXPECT_EQ(SplitLines(Contents(log)).front(), "Checking to see if we have an available list of apps...");
+}
+
 }  // namespace
 }  // namespace orvex::updater

@@ -2,10 +2,13 @@
 // the caption, then each new big status on a line of its own, and message boxes), waits until the
 // suite's programs have ended, applies the file list, starts the programs again and ends when the
 // window is closed. A close request (the close box, or SIGINT and SIGTERM) asks the window to close;
-// it refuses while suite programs still run and no update is done.
+// it refuses while suite programs still run and no update is done. Only one update program runs on a
+// machine: a second start writes one line to standard error and ends with exit code 1 before it reads
+// or writes anything of the first.
 #include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/Application.h"
 #include "updater/frmMain.h"
+#include "updater/modSingleInstance.h"
 
 #include <iostream>
 #include <memory>
@@ -14,6 +17,12 @@
 
 int main() {
     using namespace orvex;
+    // Loading the window deletes the log: the guard comes before anything else.
+    const std::unique_ptr<win32::FileLock> guard = updater::modSingleInstance::TakeGuard();
+    if (!guard->Held()) {
+        std::cerr << updater::modSingleInstance::RefusalText(*guard) << std::endl;
+        return 1;
+    }
     std::shared_ptr<forms::Driver> person;
     try {
         person = desktop::ProgramDriver();
