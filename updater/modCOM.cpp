@@ -1,15 +1,9 @@
 #include "updater/modCOM.h"
 
-#include "platform/win32/Library.h"
+#include "updater/modServerHelper.h"
 
 namespace orvex::updater::modCOM {
 
-bool IsCOMServer(const std::string& file) {
-    const win32::HMODULE library = win32::LoadLibraryA(file);
-    if (library == nullptr) return false;
-    const bool exported = win32::GetProcAddress(library, "DllRegisterServer") != nullptr;
-    win32::FreeLibrary(library);
-    return exported;
-}
+bool IsCOMServer(const std::string& file) { return modServerHelper::ExportsRegisterServer(file); }
 
 }  // namespace orvex::updater::modCOM

@@ -1,41 +1,16 @@
 #include "updater/modRegSvr32.h"
 
 #include "platform/win32/FileSystem.h"
-#include "platform/win32/Handles.h"
-#include "platform/win32/Library.h"
-#include "platform/win32/Thread.h"
-
-#include <cstdint>
+#include "updater/modServerHelper.h"
 
 namespace orvex::updater::modRegSvr32 {
 
 bool CallServerEntry(const std::string& file, bool unregister) {
-    using namespace orvex::win32;
-    using EntryPoint = int32_t (*)();
-    const std::string entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    if (FileSystem::Dir(file).empty()) return false;
-    const HMODULE library = LoadLibraryA(file);
-    if (library == nullptr) return false;
-    const auto entry = reinterpret_cast<EntryPoint>(GetProcAddress(library, entryName));
-    if (entry == nullptr) {
-        FreeLibrary(library);
-        return false;
-    }
+    if (win32::FileSystem::Dir(file).empty()) return false;
     // The entry point's own result is not looked at: a server that reports a failed registration
     // still ran to its end.
-    const HANDLE worker = CreateThread([entry] {
-        entry();
-        return DWORD{0};
-    });
-    if (worker == 0) {
-        FreeLibrary(library);
-        return false;
-    }
-    const bool ended = WaitForSingleObject(worker, static_cast<DWORD>(EntryPointWait)) == WAIT_OBJECT_0;
-    CloseHandle(worker);
-    // A worker still inside the library after the wait keeps it loaded for the rest of the process.
-    if (ended) FreeLibrary(library);
-    return ended;
+    return modServerHelper::RunEntryPoint(file, unregister ? "DllUnregisterServer" : "DllRegisterServer",
+                                          EntryPointWait);
 }
 
 bool RegisterServer(const std::string& file) { return CallServerEntry(file, false); }
