@@ -46,6 +46,17 @@ std::string ErrorLine(const Error& error) { return "Error!" + std::to_string(err
 
 std::string WithoutBackslashes(const std::string& path) { return runtime::Replace(path, "\\", ""); }
 
+// An empty line, or one of blanks only: it names nothing and is skipped.
+bool IsBlank(const std::string& line) { return runtime::TrimBlanks(line).empty(); }
+
+// The destination of a replacement line "source=destination[=...]", or nothing for another line.
+std::optional<std::string> DestinationOf(const std::string& line) {
+    if (line.starts_with("[") || IsBlank(line)) return std::nullopt;
+    const std::vector<std::string> parts = runtime::Split(line, "=");
+    if (parts.size() < 2) return std::nullopt;
+    return parts[1];
+}
+
 }  // namespace
 
 frmMain::frmMain()
@@ -243,8 +254,8 @@ std::optional<std::vector<std::string>> frmMain::LoadAppList() {
             const std::string line = file.LineInput();
             if (line == "[Apps]") continue;
             const std::vector<std::string> parts = runtime::Split(line, "=");
-            if (parts.empty()) {  // a blank line names no program
-                Log(ErrorLine(Error(runtime::err::SubscriptOutOfRange)));
+            if (parts.empty()) {
+                LogBlankLine();
                 continue;
             }
             apps.push_back(parts[0]);
@@ -323,11 +334,16 @@ bool frmMain::DoUpdates() {
         Log(ErrorLine(error));
         return UpdatesNotApplied();
     }
+    RemoveStagedCopies(lines);
     std::string lastLine;
     bool allApplied = true;
     for (const std::string& line : lines) {
         lastLine = line;
         if (line.starts_with("[")) continue;
+        if (IsBlank(line)) {
+            LogBlankLine();
+            continue;
+        }
         if (!ApplyLine(line, DeleteRetryCount)) allApplied = false;
     }
     Log("Reached EOF; last line:  " + lastLine);
@@ -342,6 +358,17 @@ bool frmMain::DoUpdates() {
     return true;
 }
 
+// A list line that names nothing, as the app list and the file list report it.
+void frmMain::LogBlankLine() { Log(ErrorLine(Error(runtime::err::SubscriptOutOfRange))); }
+
+// A run killed while it copied leaves its staged copy beside the destination: removed before the list
+// is applied again, so that nothing of a killed run stays behind.
+void frmMain::RemoveStagedCopies(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        if (const std::optional<std::string> destination = DestinationOf(line))
+            modReplaceFile::RemoveStagedCopies(*destination);
+}
+
 // A run that found a file list but could not apply all of it: the list stays, so that the next run
 // applies it again, and the big status does not claim an update that did not happen.
 bool frmMain::UpdatesNotApplied() {
@@ -352,13 +379,13 @@ bool frmMain::UpdatesNotApplied() {
 
 // One replacement "source=destination[=...]"; false when the line could not be applied.
 bool frmMain::ApplyLine(const std::string& line, int32_t& DeleteRetryCount) {
-    const std::vector<std::string> parts = runtime::Split(line, "=");
-    if (parts.size() < 2) {
+    const std::optional<std::string> target = DestinationOf(line);
+    if (!target) {  // a line without "="
         Log(ErrorLine(Error(runtime::err::SubscriptOutOfRange)));
         return false;
     }
-    const std::string& source = parts[0];
-    const std::string& destination = parts[1];
+    const std::string source = runtime::Split(line, "=")[0];
+    const std::string& destination = *target;
     // Running as root, the run neither installs nor loads code that another account could have written.
     if ((FileSystem::FileExists(source) && RefuseUntrusted(source)) ||
         (FileSystem::FileExists(destination) && RefuseUntrusted(destination)))
@@ -378,9 +405,11 @@ bool frmMain::ApplyLine(const std::string& line, int32_t& DeleteRetryCount) {
     return copied;
 }
 
-// Deletes the installed file. A file in use (70), a missing file (53) or a type mismatch (13) makes
-// the step start again after a pause while the run has retries left (two in all); any other failure,
-// or one past the last retry, is logged and the run goes on with the copy.
+// Checks that the installed file can be replaced, without removing it: the copy step puts the new file
+// in its place in one rename, so that the destination always holds a complete file, the old one until
+// the new one is complete. A file in use (70), a missing file (53) or a type mismatch (13) makes the
+// step start again after a pause while the run has retries left (two in all); any other failure, or
+// one past the last retry, is logged and the run goes on with the copy.
 void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCount) {
     for (;;) {
         if (!FileSystem::FileExists(destination)) {
@@ -390,7 +419,7 @@ void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCou
         Log("File to update exists:  will kill first");
         win32::Sleep(1000);
         try {
-            FileSystem::Kill(destination);
+            FileSystem::CheckKill(destination);
             return;
         } catch (const Error& error) {
             Log(ErrorLine(error));
@@ -408,8 +437,9 @@ void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCou
     }
 }
 
-// Copies the new file into place; true unless the copy failed. A missing source is reported to the
-// person, who confirms, and the run goes on without it.
+// Copies the new file into place; true unless the copy failed. A failed copy leaves the installed file
+// as it was. A missing source is reported to the person, who confirms, and the run goes on without it,
+// the installed file staying in place.
 bool frmMain::CopyStep(const std::string& source, const std::string& destination) {
     if (!FileSystem::FileExists(source)) {
         Log("Oops!  File to copy isn't in $TEMP!  Not sure where it went...");

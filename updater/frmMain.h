@@ -57,6 +57,8 @@ private:
     // The update run over the file list.
     bool DoUpdates();
     bool UpdatesNotApplied();
+    void LogBlankLine();
+    void RemoveStagedCopies(const std::vector<std::string>& lines);
     bool ApplyLine(const std::string& line, int32_t& DeleteRetryCount);
     void DeleteStep(const std::string& destination, int32_t& DeleteRetryCount);
     bool CopyStep(const std::string& source, const std::string& destination);

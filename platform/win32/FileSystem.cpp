@@ -50,6 +50,15 @@ bool Matches(const char* pattern, const char* name) {
     return !*name;
 }
 
+void CheckDeletable(const fs::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) RaiseFileError(errno, target);
+    if (S_ISDIR(info.st_mode)) runtime::Raise(err::FileNotFound);
+    FileFaults::Check(FileOperation::Delete, target);
+    // A read-only file cannot be deleted, as on the original platform.
+    if (!S_ISLNK(info.st_mode) && ::access(target.c_str(), W_OK) != 0) runtime::Raise(err::PermissionDenied);
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -64,13 +73,15 @@ bool FolderExists(const std::string& path) {
 
 void Kill(const std::string& path) {
     fs::path target = Paths::ToLinux(path);
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0) RaiseFileError(errno, target);
-    if (S_ISDIR(info.st_mode)) runtime::Raise(err::FileNotFound);
-    FileFaults::Check(FileOperation::Delete, target);
-    // A read-only file cannot be deleted, as on the original platform.
-    if (!S_ISLNK(info.st_mode) && ::access(target.c_str(), W_OK) != 0) runtime::Raise(err::PermissionDenied);
+    CheckDeletable(target);
     if (::unlink(target.c_str()) != 0) RaiseFileError(errno, target);
+}
+
+void CheckKill(const std::string& path) {
+    fs::path target = Paths::ToLinux(path);
+    CheckDeletable(target);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) RaiseFileError(errno, target);
 }
 
 void FileCopy(const std::string& source, const std::string& destination) {

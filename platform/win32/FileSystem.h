@@ -13,6 +13,9 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 // Kill: deletes one file. A missing file or a folder gives 53, a read-only file 70.
 void Kill(const std::string& path);
+// The tests of Kill without the deletion: raises what Kill would raise for the file as it is now, and
+// 70 when its folder does not let it be removed or replaced.
+void CheckKill(const std::string& path);
 // FileCopy: copies a file over any file at the destination.
 void FileCopy(const std::string& source, const std::string& destination);
 // MkDir: makes one folder; 75 when it exists, 76 when its parent does not.

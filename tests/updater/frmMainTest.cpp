@@ -350,6 +350,80 @@ TEST_F(UpdateRun, LinesThatCannotBeAppliedKeepTheListForTheNextStart) {
     EXPECT_FALSE(form->Nothingtodo());
 }
 
+TEST_F(UpdateRun, BlankLinesAreSkippedWithoutFailingTheRun) {
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    WriteFileList({"[Files]", "", "   ", " \t", "C:\\Temp\\New\\one.txt=" + maker + "\\one.txt", ""});
+    Run();
+    Lines expected{"Sleeping..."};
+    for (int blank = 0; blank < 3; ++blank) {
+        const Lines error = ErrorLines(9);
+        expected.insert(expected.end(), error.begin(), error.end());
+    }
+    expected.insert(expected.end(), {"Killing:  " + maker + "\\one.txt", "File already dead:  no need to kill!",
+                                     "Copying 'C:\\Temp\\New\\one.txt' to:  '" + maker + "\\one.txt'"});
+    const Lines error = ErrorLines(9);
+    expected.insert(expected.end(), error.begin(), error.end());
+    expected.insert(expected.end(), {"Reached EOF; last line:  ", "DoUpdates() = True", "Updates done!"});
+    const Lines log = LogFrom("Sleeping...");
+    EXPECT_EQ(Lines(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "new one");
+    EXPECT_FALSE(fs::exists(MakerFile("UpdateWardenFilelist.ini")));
+}
+
+// The installed file stays whole and in place until its complete replacement takes its place: a copy
+// that fails or has no source leaves it, and a server is registered again by the build left in place.
+TEST_F(UpdateRun, AFailedOrMissingCopyLeavesTheInstalledFileAndRegistersItAgain) {
+    const std::string fixtures = ORVEX_UPDATER_FIXTURES;
+    struct Case {
+        std::string name;
+        bool staged;
+        int32_t copyFault;  // 0: none
+        Lines registrations;
+        std::string bigStatus;
+    };
+    const Case cases[] = {
+        {"missing source", false, 0, {"unregister old", "register old"}, "Done.  You may close this window."},
+        {"full disk", true, runtime::err::DiskFull,
+         {"unregister old", "register old", "unregister old", "register old"}, "Updates not applied!"},
+        {"device error while reading", true, runtime::err::DeviceIOError,
+         {"unregister old", "register old", "unregister old", "register old"}, "Updates not applied!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(registrations);
+        fs::remove(Linux("C:\\Temp\\New\\Server.so"));
+        fs::copy_file(fixtures + "/old.so", MakerFile("Server.so"), fs::copy_options::overwrite_existing);
+        if (c.staged) fs::copy_file(fixtures + "/new.so", Linux("C:\\Temp\\New\\Server.so"));
+        WriteFileList({"C:\\Temp\\New\\Server.so=" + maker + "\\Server.so"});
+        std::optional<win32::ScopedFileFault> fault;
+        if (c.copyFault != 0) fault.emplace(win32::FileOperation::Copy, "", c.copyFault);
+        Run();
+        EXPECT_EQ(Contents(MakerFile("Server.so")), Contents(fixtures + "/old.so"));
+        EXPECT_EQ(SplitLines(Contents(registrations), "\n"), c.registrations);
+        EXPECT_EQ(form->lblBigStatus.Caption(), c.bigStatus);
+        EXPECT_EQ(fs::exists(MakerFile("UpdateWardenFilelist.ini")), c.copyFault != 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(MakerFile("")), fs::directory_iterator()), 4 - (c.copyFault == 0))
+            << "the lists, the log folder and the server, and no staged copy";
+        form->Unload();
+    }
+}
+
+TEST_F(UpdateRun, StagedCopiesOfAKilledRunAreRemovedBesideEveryDestination) {
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    Stage(maker + "\\one.txt", "old one");
+    Stage("C:\\Other\\two.txt", "old two");
+    const Lines leftOver{maker + "\\.one.txt.updatewarden-4711", "C:\\Other\\.two.txt.updatewarden-12"};
+    const Lines kept{maker + "\\.one.txt", "C:\\Other\\.three.txt.updatewarden-12", "C:\\Temp\\New\\.one.txt.updatewarden-1"};
+    for (const Lines& files : {leftOver, kept})
+        for (const std::string& file : files) Stage(file, "torn");
+    WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt", "C:\\Temp\\New\\missing.txt=C:\\Other\\two.txt"});
+    Run();
+    for (const std::string& file : leftOver) EXPECT_FALSE(fs::exists(Linux(file))) << file;
+    for (const std::string& file : kept) EXPECT_EQ(Contents(Linux(file)), "torn") << file;
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "new one");
+    EXPECT_EQ(Contents(Linux("C:\\Other\\two.txt")), "old two");
+}
+
 TEST_F(UpdateRun, AsRootNoFileThatAnotherAccountCouldWriteIsInstalledOrLoaded) {
     if (::geteuid() != 0) GTEST_SKIP() << "the check applies to a program running as root";
     Stage("C:\\Temp\\New\\open.txt", "anyone's");
