@@ -14,7 +14,9 @@
 #include <functional>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -178,36 +180,54 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
                      "Restarting applications...", "Done.  You may close this window."}));
 }
 
-// Only one update program runs on a machine: a second start says so in one line on standard error and
-// ends at once, touching nothing of the first; the guard goes with the first, also when it is killed.
-TEST(UpdateWardenProgram, ASecondStartChangesNothingWhileTheFirstRuns) {
+// A machine with the suite in "C:\\Program Files\\Tolvane, Ltd" and an app list that names no program,
+// on which a test starts update programs and waits for what they write.
+class QuietMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+                                  "ProgramFilesDir", win32::RegistryValue::String("C:\\Program Files"));
+        Write(makerFolder / "PossiblyRunningApps.ini", "[Apps]\r\n");
+    }
+    Lines LogLines() const { return SplitLines(Contents(log)); }
+    bool LogEnds(const Lines& last) const {
+        const Lines lines = LogLines();
+        return lines.size() >= last.size() && Lines(lines.end() - static_cast<long>(last.size()), lines.end()) == last;
+    }
+    // Waits until the condition holds, checking whenever a program writes or one of `programs` ends.
+    bool WaitFor(const std::function<bool()>& condition, const std::vector<pid_t>& programs) const {
+        return orvex::testing::WaitUntil(condition, {scratch, makerFolder, makerFolder / "Temp"}, programs);
+    }
+    // The names in the maker folder, sorted.
+    Lines MakerFolderNames() const {
+        Lines names;
+        for (const auto& entry : fs::directory_iterator(makerFolder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     const fs::path scratch = TestEnvironment::Scratch();
     const fs::path bin = TestEnvironment::BinaryFolder();
-    win32::Registry::SetValue(win32::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
-                              "ProgramFilesDir", win32::RegistryValue::String("C:\\Program Files"));
     const std::string maker = "C:\\Program Files\\Tolvane, Ltd";
     const fs::path makerFolder = win32::Paths::ToLinux(maker);
-    fs::create_directories(makerFolder);
-    Write(makerFolder / "PossiblyRunningApps.ini", "[Apps]\r\n");
-    Write(win32::Paths::ToLinux("C:\\Temp\\Update\\one.txt"), "new one");
     const fs::path log = makerFolder / "Temp" / "UpdateWardenLog.txt";
-    const auto waitFor = [&](const std::function<bool()>& condition, std::vector<pid_t> programs = {}) {
-        return orvex::testing::WaitUntil(condition, {scratch, makerFolder, makerFolder / "Temp"}, programs);
-    };
-    const auto logEnds = [&](const Lines& last) {
-        const Lines lines = SplitLines(Contents(log));
-        return lines.size() >= last.size() && Lines(lines.end() - static_cast<long>(last.size()), lines.end()) == last;
-    };
+    const std::string done = "Normally, we'd unload this form now, but you might want to see what happened, so it stays.";
+};
+
+// Only one update program runs on a machine: a second start says so in one line on standard error and
+// ends at once, touching nothing of the first; the guard goes with the first, also when it is killed.
+TEST_F(QuietMachine, ASecondUpdateProgramChangesNothingWhileTheFirstRuns) {
+    Write(win32::Paths::ToLinux("C:\\Temp\\Update\\one.txt"), "new one");
 
     // The first finds nothing to update and stays open, writing nothing more.
     Child first(bin / "updatewarden", scratch / "first.out");
     const Lines idle{"Retry failed!  Done.", "Unload timer enabled", "NOT unloading:  ShowForm:  True     Nothingtodo:  True"};
-    ASSERT_TRUE(waitFor([&] { return logEnds(idle); }, {first.Pid()})) << Contents(log);
+    ASSERT_TRUE(WaitFor([&] { return LogEnds(idle); }, {first.Pid()})) << Contents(log);
     Write(makerFolder / "UpdateWardenFilelist.ini", "C:\\Temp\\Update\\one.txt=" + maker + "\\one.txt\r\n");
     const std::string firstLog = Contents(log);
 
     Child second(bin / "updatewarden", scratch / "second.out");
-    ASSERT_TRUE(waitFor([&] { return second.Exited(); }, {second.Pid()}));
+    ASSERT_TRUE(WaitFor([&] { return second.Exited(); }, {second.Pid()}));
     EXPECT_TRUE(WIFEXITED(second.Status()) && WEXITSTATUS(second.Status()) == 1);
     EXPECT_EQ(Contents(scratch / "second.out"),
               "ORVEXUpdateWarden is already running on this machine; this start changes nothing.\n");
@@ -217,12 +237,46 @@ TEST(UpdateWardenProgram, ASecondStartChangesNothingWhileTheFirstRuns) {
     EXPECT_FALSE(first.Exited());
 
     first.Signal(SIGKILL);
-    ASSERT_TRUE(waitFor([&] { return first.Exited(); }, {first.Pid()}));
+    ASSERT_TRUE(WaitFor([&] { return first.Exited(); }, {first.Pid()}));
     Child third(bin / "updatewarden", scratch / "third.out");
-    const std::string done = "Normally, we'd unload this form now, but you might want to see what happened, so it stays.";
-    ASSERT_TRUE(waitFor([&] { return logEnds({done}); }, {third.Pid()})) << Contents(log);
+    ASSERT_TRUE(WaitFor([&] { return LogEnds({done}); }, {third.Pid()})) << Contents(log);
     EXPECT_EQ(Contents(makerFolder / "one.txt"), "new one");
-    EXPECT_EQ(SplitLines(Contents(log)).front(), "Checking to see if we have an available list of apps...");
+    EXPECT_EQ(LogLines().front(), "Checking to see if we have an available list of apps...");
+}
+
+// An update killed in the middle of a copy leaves the installed file whole, and the next start removes
+// what the killed copy left and applies the list. The new file comes through a named pipe, so that the
+// copy is held at its worst moment (begun, not ended) for as long as the test wants.
+TEST_F(QuietMachine, AnUpdateKilledDuringACopyLeavesTheInstalledFileWhole) {
+    const fs::path source = win32::Paths::ToLinux("C:\\Temp\\Update\\program.bin");
+    fs::create_directories(source.parent_path());
+    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    Write(makerFolder / "program.bin", "old program");
+    Write(makerFolder / "UpdateWardenFilelist.ini", "C:\\Temp\\Update\\program.bin=" + maker + "\\program.bin\r\n");
+    const Lines installed{"PossiblyRunningApps.ini", "Temp", "UpdateWardenFilelist.ini", "program.bin"};
+
+    {
+        Child killed(bin / "updatewarden", scratch / "killed.out");
+        const std::string copying = "Copying 'C:\\Temp\\Update\\program.bin' to:  '" + maker + "\\program.bin'";
+        ASSERT_TRUE(WaitFor([&] { return Contains(LogLines(), copying); }, {killed.Pid()})) << Contents(log);
+        const int writer = ::open(source.c_str(), O_WRONLY);  // meets the copy as it opens the new file
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "new pro", 7), 7);
+        ASSERT_TRUE(WaitFor([&] { return MakerFolderNames().size() > installed.size(); }, {killed.Pid()}))
+            << "the staged copy";
+        killed.Signal(SIGKILL);
+        ASSERT_TRUE(WaitFor([&] { return killed.Exited(); }, {killed.Pid()}));
+        ::close(writer);
+    }
+    EXPECT_EQ(Contents(makerFolder / "program.bin"), "old program");
+    EXPECT_EQ(MakerFolderNames().size(), installed.size() + 1) << "the staged copy stays until the next start";
+
+    fs::remove(source);
+    Write(source, "new program");
+    Child next(bin / "updatewarden", scratch / "next.out");
+    ASSERT_TRUE(WaitFor([&] { return LogEnds({done}); }, {next.Pid()})) << Contents(log);
+    EXPECT_EQ(Contents(makerFolder / "program.bin"), "new program");
+    EXPECT_EQ(MakerFolderNames(), (Lines{"PossiblyRunningApps.ini", "Temp", "program.bin"}));
 }
 
 }  // namespace
