@@ -1,56 +1,50 @@
 #include "updater/modReplaceFile.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
-#include "platform/win32/FileSystem.h"
+#include "platform/win32/FileFaults.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/win32/Paths.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex::updater::modReplaceFile {
-namespace {
 
 namespace fs = std::filesystem;
 
-// Staged copies of a destination are named after it: ".<name>.updatewarden-<process id>".
-std::string StagingPrefix(const fs::path& target) { return "." + target.filename().string() + ".updatewarden-"; }
-
-}  // namespace
-
 void ReplaceFile(const std::string& source, const std::string& destination) {
+    const fs::path from = win32::Paths::ToLinux(source);
     const fs::path target = win32::Paths::ToLinux(destination);
-    const fs::path staging = target.parent_path() / (StagingPrefix(target) + std::to_string(::getpid()));
-    try {
-        win32::FileSystem::FileCopy(source, staging.string());
-    } catch (...) {
-        ::unlink(staging.c_str());
-        throw;
-    }
-    if (std::rename(staging.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(staging.c_str());
-        win32::RaiseFileError(error, target);
-    }
+    struct stat info {};
+    if (::stat(from.c_str(), &info) != 0) win32::RaiseFileError(errno, from);
+    if (S_ISDIR(info.st_mode)) runtime::Raise(runtime::err::FileNotFound);
+    win32::FileFaults::Check(win32::FileOperation::Copy, target);
+    std::error_code ignored;
+    const bool added = !fs::exists(target, ignored);
+    win32::FileReplacement replacement(target);
+    // A replaced file keeps its own permission bits; a file the list adds takes the new file's, so
+    // that an added program can be run.
+    if (added && !replacement.InPlace()) ::fchmod(replacement.Descriptor(), info.st_mode & 07777);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) win32::RaiseFileError(errno, from);
+    std::string bytes;
+    const int error = win32::FileDescriptor::ReadAll(in, bytes);
+    ::close(in);
+    if (error != 0) win32::RaiseFileError(error, from);
+    replacement.Write(bytes);
+    replacement.Commit();
 }
 
 void RemoveStagedCopies(const std::string& destination) {
-    fs::path target;
     try {
-        target = win32::Paths::ToLinux(destination);
+        win32::FileReplacement::RemoveStrays(win32::Paths::ToLinux(destination));
     } catch (const runtime::Error&) {  // a path the copy refuses too
-        return;
     }
-    const std::string prefix = StagingPrefix(target);
-    std::error_code error;
-    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
-         entry.increment(error))
-        if (entry->path().filename().string().starts_with(prefix)) {
-            std::error_code ignored;
-            fs::remove(entry->path(), ignored);
-        }
 }
 
 }  // namespace orvex::updater::modReplaceFile

@@ -412,8 +412,8 @@ TEST_F(UpdateRun, StagedCopiesOfAKilledRunAreRemovedBesideEveryDestination) {
     Stage("C:\\Temp\\New\\one.txt", "new one");
     Stage(maker + "\\one.txt", "old one");
     Stage("C:\\Other\\two.txt", "old two");
-    const Lines leftOver{maker + "\\.one.txt.updatewarden-4711", "C:\\Other\\.two.txt.updatewarden-12"};
-    const Lines kept{maker + "\\.one.txt", "C:\\Other\\.three.txt.updatewarden-12", "C:\\Temp\\New\\.one.txt.updatewarden-1"};
+    const Lines leftOver{maker + "\\.one.txt.tmp-4711-0", "C:\\Other\\.two.txt.tmp-12-3"};
+    const Lines kept{maker + "\\.one.txt", "C:\\Other\\.three.txt.tmp-12-3", "C:\\Temp\\New\\.one.txt.tmp-1-0"};
     for (const Lines& files : {leftOver, kept})
         for (const std::string& file : files) Stage(file, "torn");
     WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt", "C:\\Temp\\New\\missing.txt=C:\\Other\\two.txt"});

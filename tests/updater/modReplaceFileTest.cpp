@@ -59,5 +59,22 @@ TEST(ReplaceFile, FailureRaisesTheRuntimeErrorAndLeavesTheDestinationAlone) {
     }
 }
 
+TEST(ReplaceFile, AReplacedFileKeepsItsModeAndAnAddedOneTakesTheNewFiles) {
+    const fs::path folder = TestEnvironment::Scratch();
+    Write(folder / "program", "new program");
+    fs::permissions(folder / "program", fs::perms(0755));
+    Write(folder / "installed", "old program");
+    fs::permissions(folder / "installed", fs::perms(0700));
+    struct Case {
+        std::string destination;
+        fs::perms mode;
+    };
+    for (const Case& c : {Case{"installed", fs::perms(0700)}, Case{"added", fs::perms(0755)}}) {
+        modReplaceFile::ReplaceFile((folder / "program").string(), (folder / c.destination).string());
+        EXPECT_EQ(Contents(folder / c.destination), "new program") << c.destination;
+        EXPECT_EQ(fs::status(folder / c.destination).permissions() & fs::perms::all, c.mode) << c.destination;
+    }
+}
+
 }  // namespace
 }  // namespace orvex::updater
