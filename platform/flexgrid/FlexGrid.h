@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/ado/Recordset.h"
+#include "platform/flexgrid/CellRow.h"
 #include "platform/flexgrid/CellStyleTable.h"
 #include "platform/flexgrid/FlexGridError.h"
 #include "platform/flexgrid/FlexGridEvents.h"
 #include "platform/flexgrid/FlexGridTypes.h"
 #include "platform/flexgrid/FlexNode.h"
 #include "platform/flexgrid/FontValue.h"
+#include "platform/flexgrid/SizeTree.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
 #include "platform/suite/PrintableGrid.h"
@@ -48,9 +50,10 @@ public:
 // fixed. Positions and sizes are in twips. A refusal (bad index, bad value, no editor) raises
 // orvex::runtime::Error with the numbers of FlexGridError.h and changes nothing.
 //
-// Storage: each row keeps its cells (text and a 32-bit index into the interned CellStyleTable) and
-// a row record (height, hidden, outline level, subtotal flag, collapsed state, data); each column a
-// column record. A row holds cells only up to its last written one: the rest read as empty.
+// Storage: each row keeps its cells (compact text and a 32-bit index into the interned
+// CellStyleTable) in one block, and a row record (height, hidden, outline level, subtotal flag,
+// collapsed state, data); each column a column record. A row holds no cells until one is written;
+// cells past the row's block read as empty.
 //
 // Properties follow the object model's convention: `Name()` reads, `Name(value)` writes.
 //
@@ -144,6 +147,26 @@ public:
                  const runtime::Variant& value);
     // The number of distinct cell styles in use so far (the interned table's size).
     size_t StyleCount() const { return styles_.Size(); }
+
+    // ---- cells, typed ----------------------------------------------------------------------------
+    // Text and styles go in and out as themselves, with the checks of the members above but no
+    // Variant on the way: for callers that hold them typed (loaders, the viewer, a view).
+    // The cell's text, valid until the cell or the grid's rows change; error 381 for a bad index.
+    std::string_view CellText(int32_t row, int32_t col) const;
+    // The index of a style (equal styles share one index; 0 is the empty style), for writing many
+    // cells at once with CellStyleIndex. Error 380 for a setting out of its range (a colour that is
+    // neither an OLE nor a system colour, an alignment, font size...).
+    uint32_t InternStyle(const CellStyle& style);
+    // The style of an index InternStyle gave; error 380 for any other index.
+    const CellStyle& Style(uint32_t index) const;
+    uint32_t CellStyleIndex(int32_t row, int32_t col) const;
+    // Gives every cell of the range (corners in any order) the style in one step: the cells' own
+    // settings are replaced by the style's, not merged. Error 380 for an index InternStyle did not give.
+    void CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t col2, uint32_t style);
+    // Sets one colour (flexcpBackColor, flexcpForeColor or flexcpFloodColor; 380 for another setting)
+    // of every cell of the range, keeping their other settings, as SetCell does; nullopt clears it.
+    void CellColor(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+                   std::optional<int32_t> color);
 
     // ---- current cell and selection ------------------------------------------------------------
     int32_t Row() const { return row_; }
@@ -244,6 +267,20 @@ public:
     void RowData(int32_t row, runtime::Variant data);
     // Top edge of the row in twips from the grid's top edge, as scrolled.
     int32_t RowPos(int32_t row) const;
+
+    // ---- offsets for drawing and scrolling a large grid ---------------------------------------------
+    // Offsets in twips from the top edge of row 0 (the left edge of column 0), not scrolled; hidden
+    // rows and columns take no room. Each answer costs O(log n) however the sizes differ, so a view
+    // can scroll a million rows of different heights.
+    // Where the row starts: the total height of the rows before it; RowStart(Rows()) is the height
+    // of all the rows. Error 381 outside 0 to Rows.
+    int64_t RowStart(int32_t row) const;
+    // The row whose span holds the offset (the first visible one at or after it), -1 for a negative
+    // offset or one at or past the end of the last row.
+    int32_t RowAtOffset(int64_t offset) const;
+    // The same across the columns.
+    int64_t ColStart(int32_t col) const;
+    int32_t ColAtOffset(int64_t offset) const;
 
     // ---- adding and removing rows ----------------------------------------------------------------
     // Inserts a row at `row` (Rows appends, the default), its cells from `item` split at TABs
@@ -519,12 +556,9 @@ private:
     friend class FlexNode;
     friend class GridFile;
 
-    struct CellData {
-        std::string Text;
-        uint32_t Style = CellStyleTable::Default;
-    };
+    using CellData = GridCell;
     struct RowRecord {
-        std::vector<CellData> Cells;  // up to the last written cell
+        CellRow Cells;                // none until a cell is written, then the row's columns
         std::unique_ptr<runtime::Variant> Data;
         int32_t Height = -1;          // -1: the default height
         int16_t OutlineLevel = 0;
@@ -602,7 +636,9 @@ private:
     // One direction of the grid (rows or columns) for positions and scrolling.
     struct Axis {
         int32_t Count, FixedEnd, First;
-        std::function<int32_t(int32_t)> Size;
+        const SizeTree& Sizes;
+        int32_t DefaultSize;
+        int64_t Start(int32_t index) const { return Sizes.Start(index, DefaultSize); }
         int32_t Pos(int32_t index) const;
         int32_t Last(int32_t client) const;
         int32_t At(float offset) const;
@@ -611,6 +647,11 @@ private:
     };
     Axis RowAxis() const;
     Axis ColAxis() const;
+    // The running totals of the row heights and column widths, built again after a bulk change.
+    const SizeTree& RowSizes() const;
+    const SizeTree& ColSizes() const;
+    void RowSizeChanged(int32_t row);
+    void ColSizeChanged(int32_t col);
     int32_t BorderWidth() const;
 
     // index checks (381)
@@ -619,10 +660,18 @@ private:
     void CheckCell(int32_t row, int32_t col) const { CheckRow(row); CheckCol(col); }
     const CellData* FindCell(int32_t row, int32_t col) const;
     CellData& CellAt(int32_t row, int32_t col);
+    // The row's cells, at least up to `col`: a row grows to the grid's columns in one step.
+    CellRow& CellsUpTo(int32_t row, int32_t col);
     const CellStyle& StyleAt(int32_t row, int32_t col) const;
     void SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged = true);
     void ApplyStyle(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                     const runtime::Variant& value);
+    // Changes the styles of the cells top..bottom, left..right: change(style, grid font) edits a
+    // copy of each distinct style in the range once.
+    template <class Change>
+    void ChangeStyles(int32_t top, int32_t left, int32_t bottom, int32_t right, const Change& change);
+    void ChangeColor(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                     std::optional<int32_t> color);
     runtime::Variant ReadCell(CellPropertySettings setting, int32_t row, int32_t col) const;
     FontValue GridFont() const { return FontValue::From(*font_); }
     FontValue CellFont(int32_t row, int32_t col) const;
@@ -650,7 +699,8 @@ private:
     void ApplyOutlineVisibility(int32_t nodeRow);
     // Reorders rows [first, first + order.size()): new row first + i is old row order[i].
     void PermuteRows(int32_t first, const std::vector<int32_t>& order);
-    // Keeps node objects, borders and the editor on their rows: newIndex(old) is -1 for a removed row.
+    // Keeps node objects, borders and the editor on their rows and has the row offsets built again:
+    // newIndex(old) is -1 for a removed row.
     void RemapRows(const std::function<int32_t(int32_t)>& newIndex);
     void SortRange(int32_t row1, int32_t row2, int32_t col1, int32_t col2, int32_t setting);
     void SortRows(std::vector<int32_t>& rows, int32_t col1, int32_t col2, int32_t setting);
@@ -666,10 +716,13 @@ private:
     template <class Fn>
     void Raise(Fn fn);
 
+    class Measurer;
+
     static int32_t NextHandle();
 
     std::vector<RowRecord> rows_;
     std::vector<ColRecord> cols_;
+    mutable SizeTree rowSizes_, colSizes_;  // invalidated by any change of several rows or columns
     CellStyleTable styles_;
     std::vector<std::pair<std::pair<int32_t, int32_t>, Border>> borders_;
     Look look_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <unordered_map>
 
 #include "platform/flexgrid/ComboList.h"
@@ -31,11 +30,13 @@ const FlexGrid::CellData* FlexGrid::FindCell(int32_t row, int32_t col) const {
     return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
 }
 
-FlexGrid::CellData& FlexGrid::CellAt(int32_t row, int32_t col) {
+CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col) {
     auto& cells = rows_[static_cast<size_t>(row)].Cells;
-    if (static_cast<size_t>(col) >= cells.size()) cells.resize(static_cast<size_t>(col) + 1);
-    return cells[static_cast<size_t>(col)];
+    if (static_cast<size_t>(col) >= cells.size()) cells.resize(static_cast<size_t>(std::max(col + 1, Cols())));
+    return cells;
 }
+
+FlexGrid::CellData& FlexGrid::CellAt(int32_t row, int32_t col) { return CellsUpTo(row, col)[static_cast<size_t>(col)]; }
 
 const CellStyle& FlexGrid::StyleAt(int32_t row, int32_t col) const {
     const CellData* cell = FindCell(row, col);
@@ -45,7 +46,7 @@ const CellStyle& FlexGrid::StyleAt(int32_t row, int32_t col) const {
 std::string FlexGrid::TextMatrix(int32_t row, int32_t col) const {
     CheckCell(row, col);
     const CellData* cell = FindCell(row, col);
-    return cell ? cell->Text : std::string();
+    return cell ? cell->Text.str() : std::string();
 }
 
 void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
@@ -56,7 +57,7 @@ void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
 void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
     const CellData* existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
-    CellAt(row, col).Text.assign(text);
+    CellAt(row, col).Text = text;
     if (raiseChanged) Raise([&](FlexGridEvents& e) { e.CellChanged(row, col); });
 }
 
@@ -84,13 +85,13 @@ std::string FlexGrid::DisplayText(int32_t row, int32_t col) const {
     const CellData* cell = FindCell(row, col);
     if (!cell || cell->Text.empty()) return {};
     const ColRecord& column = cols_[static_cast<size_t>(col)];
-    if (row < fixedRows_) return cell->Text;
+    if (row < fixedRows_) return cell->Text.str();
     if (!column.ComboList.empty() && column.ComboList.front() == '#') {  // a keyed list shows the key's text
         for (const auto& item : ComboList::Parse(column.ComboList)) {
-            if (item.HasKey && item.Key == cell->Text) return item.Text;
+            if (item.HasKey && item.Key == cell->Text.view()) return item.Text;
         }
     }
-    return column.Format.empty() ? cell->Text : runtime::Format(Variant(cell->Text), column.Format);
+    return column.Format.empty() ? cell->Text.str() : runtime::Format(Variant(cell->Text.str()), column.Format);
 }
 
 Variant FlexGrid::Cell(CellPropertySettings setting) const {
@@ -234,111 +235,32 @@ int32_t NumberOf(const Variant& value) {
     }
 }
 
+void CheckFontSize(double size) {
+    if (!(size > 0 && size <= FlexGrid::MaxFontSize)) RaiseFlexError(flexerr::InvalidValue);
+}
+
+// The checks a style's settings pass before any cell takes it.
+void CheckStyle(const CellStyle& style) {
+    for (const auto& color : {style.BackColor, style.ForeColor, style.FloodColor}) {
+        if (color) CheckedColor(*color);
+    }
+    InRange(style.Alignment, -1, flexAlignGeneral);
+    InRange(style.Checked, 0, flexTSGrayed);
+    InRange(style.PictureAlignment, 0, flexPicAlignTile);
+    InRange(style.FloodPercent, -100, 100);
+    InRange(style.TextStyle, 0, 4);
+    if (style.Font) {
+        CheckFontSize(style.Font->Size);
+        InRange(style.Font->Width, 0, FlexGrid::MaxFontWidth);
+    }
+}
+
 }  // namespace
 
-// Changes one setting of every cell in the range. Cells that share a style share the result: each
-// distinct old style is changed and interned once, so the work per cell is a lookup and a store.
-void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
-                          const Variant& value) {
-    const bool cleared = IsCleared(value);
-    // Validate the value once, before any cell changes.
-    std::function<void(CellStyle&, const FontValue&)> change;
-    switch (setting) {
-        case flexcpBackColor:
-        case flexcpForeColor:
-        case flexcpFloodColor: {
-            std::optional<int32_t> color;
-            if (!cleared) color = ColorOf(value);
-            change = [setting, color](CellStyle& s, const FontValue&) {
-                (setting == flexcpBackColor ? s.BackColor : setting == flexcpForeColor ? s.ForeColor : s.FloodColor) =
-                    color;
-            };
-            break;
-        }
-        case flexcpTextStyle:
-        case flexcpAlignment:
-        case flexcpPictureAlignment:
-        case flexcpChecked:
-        case flexcpFloodPercent: {
-            const int32_t number = cleared ? (setting == flexcpAlignment ? -1 : 0) : NumberOf(value);
-            if (setting == flexcpAlignment && !cleared) InRange(number, 0, flexAlignGeneral);
-            if (setting == flexcpChecked) InRange(number, 0, flexTSGrayed);
-            if (setting == flexcpPictureAlignment) InRange(number, 0, flexPicAlignTile);
-            if (setting == flexcpFloodPercent) InRange(number, -100, 100);
-            if (setting == flexcpTextStyle) InRange(number, 0, 4);
-            change = [setting, number](CellStyle& s, const FontValue&) {
-                switch (setting) {
-                    case flexcpTextStyle: s.TextStyle = number; break;
-                    case flexcpAlignment: s.Alignment = number; break;
-                    case flexcpPictureAlignment: s.PictureAlignment = number; break;
-                    case flexcpChecked: s.Checked = number; break;
-                    default: s.FloodPercent = number; break;
-                }
-            };
-            break;
-        }
-        case flexcpPicture: {
-            runtime::StdPicturePtr picture;
-            if (!cleared) {
-                picture = std::dynamic_pointer_cast<runtime::StdPicture>(value.IsObject() ? value.AsObject() : nullptr);
-                if (!picture) RaiseFlexError(flexerr::InvalidValue);
-            }
-            change = [picture](CellStyle& s, const FontValue&) { s.Picture = picture; };
-            break;
-        }
-        case flexcpFont: {
-            std::optional<FontValue> font;
-            if (!cleared) {
-                auto stdFont = std::dynamic_pointer_cast<runtime::StdFont>(value.IsObject() ? value.AsObject() : nullptr);
-                if (!stdFont) RaiseFlexError(flexerr::InvalidValue);
-                font = FontValue::From(*stdFont);
-            }
-            change = [font](CellStyle& s, const FontValue&) { s.Font = font; };
-            break;
-        }
-        case flexcpFontName:
-        case flexcpFontSize:
-        case flexcpFontBold:
-        case flexcpFontItalic:
-        case flexcpFontUnderline:
-        case flexcpFontStrikethru:
-        case flexcpFontWidth: {
-            std::string name;
-            double size = 0;
-            bool flag = false;
-            int32_t width = 0;
-            try {
-                if (setting == flexcpFontName) name = runtime::CStr(value);
-                else if (setting == flexcpFontSize) size = runtime::CDbl(value);
-                else if (setting == flexcpFontWidth) width = runtime::CLng(value);
-                else flag = runtime::CBool(value);
-            } catch (const runtime::Error&) {
-                RaiseFlexError(flexerr::InvalidValue);
-            }
-            if (setting == flexcpFontSize && !(size > 0 && size <= MaxFontSize)) RaiseFlexError(flexerr::InvalidValue);
-            if (setting == flexcpFontWidth && (width < 0 || width > MaxFontWidth)) RaiseFlexError(flexerr::InvalidValue);
-            change = [=](CellStyle& s, const FontValue& effective) {
-                FontValue font = s.Font.value_or(effective);
-                switch (setting) {
-                    case flexcpFontName: font.Name = name; break;
-                    case flexcpFontSize: font.Size = std::round(size * 10000.0) / 10000.0; break;
-                    case flexcpFontBold: font.Bold = flag; break;
-                    case flexcpFontItalic: font.Italic = flag; break;
-                    case flexcpFontUnderline: font.Underline = flag; break;
-                    case flexcpFontStrikethru: font.Strikethru = flag; break;
-                    default: font.Width = width; break;
-                }
-                s.Font = font;
-            };
-            break;
-        }
-        case flexcpData:
-            change = [&value](CellStyle& s, const FontValue&) { s.Data = value; };
-            break;
-        default:
-            RaiseFlexError(flexerr::InvalidValue);
-    }
-
+// Cells that share a style share the result: each distinct old style is changed and interned once,
+// so the work per cell is a lookup and a store.
+template <class Change>
+void FlexGrid::ChangeStyles(int32_t top, int32_t left, int32_t bottom, int32_t right, const Change& change) {
     FontValue gridFont = GridFont();
     gridFont.Width = look_.FontWidth;
     std::unordered_map<uint32_t, uint32_t> changed;
@@ -350,9 +272,10 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
         return styles_.Intern(s);
     }();
     for (int32_t r = top; r <= bottom; ++r) {
-        auto& cells = rows_[static_cast<size_t>(r)].Cells;
-        if (defaultNew == CellStyleTable::Default && cells.size() <= static_cast<size_t>(left)) continue;
-        if (cells.size() <= static_cast<size_t>(right)) cells.resize(static_cast<size_t>(right) + 1);
+        if (defaultNew == CellStyleTable::Default && rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
+            continue;
+        }
+        CellRow& cells = CellsUpTo(r, right);
         for (int32_t c = left; c <= right; ++c) {
             uint32_t& style = cells[static_cast<size_t>(c)].Style;
             if (style == CellStyleTable::Default) {
@@ -374,6 +297,156 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
             style = found->second;
         }
     }
+}
+
+void FlexGrid::ChangeColor(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                           std::optional<int32_t> color) {
+    ChangeStyles(top, left, bottom, right, [setting, color](CellStyle& s, const FontValue&) {
+        (setting == flexcpBackColor ? s.BackColor : setting == flexcpForeColor ? s.ForeColor : s.FloodColor) = color;
+    });
+}
+
+// Changes one setting of every cell in the range. The value is checked once, before any cell changes.
+void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                          const Variant& value) {
+    const bool cleared = IsCleared(value);
+    switch (setting) {
+        case flexcpBackColor:
+        case flexcpForeColor:
+        case flexcpFloodColor: {
+            std::optional<int32_t> color;
+            if (!cleared) color = ColorOf(value);
+            return ChangeColor(setting, top, left, bottom, right, color);
+        }
+        case flexcpTextStyle:
+        case flexcpAlignment:
+        case flexcpPictureAlignment:
+        case flexcpChecked:
+        case flexcpFloodPercent: {
+            const int32_t number = cleared ? (setting == flexcpAlignment ? -1 : 0) : NumberOf(value);
+            if (setting == flexcpAlignment && !cleared) InRange(number, 0, flexAlignGeneral);
+            if (setting == flexcpChecked) InRange(number, 0, flexTSGrayed);
+            if (setting == flexcpPictureAlignment) InRange(number, 0, flexPicAlignTile);
+            if (setting == flexcpFloodPercent) InRange(number, -100, 100);
+            if (setting == flexcpTextStyle) InRange(number, 0, 4);
+            return ChangeStyles(top, left, bottom, right, [setting, number](CellStyle& s, const FontValue&) {
+                switch (setting) {
+                    case flexcpTextStyle: s.TextStyle = number; break;
+                    case flexcpAlignment: s.Alignment = number; break;
+                    case flexcpPictureAlignment: s.PictureAlignment = number; break;
+                    case flexcpChecked: s.Checked = number; break;
+                    default: s.FloodPercent = number; break;
+                }
+            });
+        }
+        case flexcpPicture: {
+            runtime::StdPicturePtr picture;
+            if (!cleared) {
+                picture = std::dynamic_pointer_cast<runtime::StdPicture>(value.IsObject() ? value.AsObject() : nullptr);
+                if (!picture) RaiseFlexError(flexerr::InvalidValue);
+            }
+            return ChangeStyles(top, left, bottom, right,
+                                [&picture](CellStyle& s, const FontValue&) { s.Picture = picture; });
+        }
+        case flexcpFont: {
+            std::optional<FontValue> font;
+            if (!cleared) {
+                auto stdFont = std::dynamic_pointer_cast<runtime::StdFont>(value.IsObject() ? value.AsObject() : nullptr);
+                if (!stdFont) RaiseFlexError(flexerr::InvalidValue);
+                font = FontValue::From(*stdFont);
+            }
+            return ChangeStyles(top, left, bottom, right, [&font](CellStyle& s, const FontValue&) { s.Font = font; });
+        }
+        case flexcpFontName:
+        case flexcpFontSize:
+        case flexcpFontBold:
+        case flexcpFontItalic:
+        case flexcpFontUnderline:
+        case flexcpFontStrikethru:
+        case flexcpFontWidth: {
+            std::string name;
+            double size = 0;
+            bool flag = false;
+            int32_t width = 0;
+            try {
+                if (setting == flexcpFontName) name = runtime::CStr(value);
+                else if (setting == flexcpFontSize) size = runtime::CDbl(value);
+                else if (setting == flexcpFontWidth) width = runtime::CLng(value);
+                else flag = runtime::CBool(value);
+            } catch (const runtime::Error&) {
+                RaiseFlexError(flexerr::InvalidValue);
+            }
+            if (setting == flexcpFontSize) CheckFontSize(size);
+            if (setting == flexcpFontWidth) InRange(width, 0, FlexGrid::MaxFontWidth);
+            return ChangeStyles(top, left, bottom, right, [&](CellStyle& s, const FontValue& effective) {
+                FontValue font = s.Font.value_or(effective);
+                switch (setting) {
+                    case flexcpFontName: font.Name = name; break;
+                    case flexcpFontSize: font.Size = std::round(size * 10000.0) / 10000.0; break;
+                    case flexcpFontBold: font.Bold = flag; break;
+                    case flexcpFontItalic: font.Italic = flag; break;
+                    case flexcpFontUnderline: font.Underline = flag; break;
+                    case flexcpFontStrikethru: font.Strikethru = flag; break;
+                    default: font.Width = width; break;
+                }
+                s.Font = font;
+            });
+        }
+        case flexcpData:
+            return ChangeStyles(top, left, bottom, right, [&value](CellStyle& s, const FontValue&) { s.Data = value; });
+        default:
+            RaiseFlexError(flexerr::InvalidValue);
+    }
+}
+
+// ---- cells, typed -------------------------------------------------------------------------------
+
+std::string_view FlexGrid::CellText(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    const CellData* cell = FindCell(row, col);
+    return cell ? cell->Text.view() : std::string_view();
+}
+
+uint32_t FlexGrid::InternStyle(const CellStyle& style) {
+    CheckStyle(style);
+    return styles_.Intern(style);
+}
+
+const CellStyle& FlexGrid::Style(uint32_t index) const {
+    if (index >= styles_.Size()) RaiseFlexError(flexerr::InvalidValue);
+    return styles_.Get(index);
+}
+
+uint32_t FlexGrid::CellStyleIndex(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    const CellData* cell = FindCell(row, col);
+    return cell ? cell->Style : CellStyleTable::Default;
+}
+
+void FlexGrid::CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t col2, uint32_t style) {
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    if (style >= styles_.Size()) RaiseFlexError(flexerr::InvalidValue);
+    const int32_t top = std::min(row1, row2), bottom = std::max(row1, row2);
+    const int32_t left = std::min(col1, col2), right = std::max(col1, col2);
+    for (int32_t r = top; r <= bottom; ++r) {
+        if (style == CellStyleTable::Default && rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
+            continue;
+        }
+        CellRow& cells = CellsUpTo(r, right);
+        for (int32_t c = left; c <= right; ++c) cells[static_cast<size_t>(c)].Style = style;
+    }
+}
+
+void FlexGrid::CellColor(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+                         std::optional<int32_t> color) {
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    if (setting != flexcpBackColor && setting != flexcpForeColor && setting != flexcpFloodColor) {
+        RaiseFlexError(flexerr::InvalidValue);
+    }
+    if (color) CheckedColor(*color);
+    ChangeColor(setting, std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2), color);
 }
 
 }  // namespace orvex::flexgrid

@@ -90,6 +90,7 @@ int32_t FlexGrid::ColWidth(int32_t col) const {
 void FlexGrid::ColWidth(int32_t col, int32_t width) {
     CheckCol(col);
     cols_[static_cast<size_t>(col)].Width = InRange(width, -1, 0x7FFFFFFF);
+    ColSizeChanged(col);
 }
 
 bool FlexGrid::ColHidden(int32_t col) const {
@@ -100,6 +101,7 @@ bool FlexGrid::ColHidden(int32_t col) const {
 void FlexGrid::ColHidden(int32_t col, bool hidden) {
     CheckCol(col);
     cols_[static_cast<size_t>(col)].Hidden = hidden;
+    ColSizeChanged(col);
 }
 
 const std::string& FlexGrid::ColComboList(int32_t col) const {

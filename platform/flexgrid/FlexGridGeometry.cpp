@@ -4,6 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/flexgrid/FlexGridDetail.h"
 
@@ -39,76 +44,108 @@ int32_t FlexGrid::VisibleColWidth(int32_t col) const {
 }
 
 FlexGrid::Axis FlexGrid::RowAxis() const {
-    return {Rows(), std::min(fixedRows_ + frozenRows_, Rows()), topRow_, [this](int32_t r) { return VisibleRowHeight(r); }};
+    return {Rows(), std::min(fixedRows_ + frozenRows_, Rows()), topRow_, RowSizes(), DefaultRowHeight()};
 }
 
 FlexGrid::Axis FlexGrid::ColAxis() const {
-    return {Cols(), std::min(fixedCols_ + frozenCols_, Cols()), leftCol_, [this](int32_t c) { return VisibleColWidth(c); }};
+    return {Cols(), std::min(fixedCols_ + frozenCols_, Cols()), leftCol_, ColSizes(), DefaultColWidth()};
+}
+
+const SizeTree& FlexGrid::RowSizes() const {
+    if (!rowSizes_.Valid() || rowSizes_.Count() != Rows()) {
+        rowSizes_.Build(Rows(), [this](int32_t r) {
+            const RowRecord& record = rows_[static_cast<size_t>(r)];
+            return SizeTree::Size::Of(record.Height, record.Hidden);
+        });
+    }
+    return rowSizes_;
+}
+
+const SizeTree& FlexGrid::ColSizes() const {
+    if (!colSizes_.Valid() || colSizes_.Count() != Cols()) {
+        colSizes_.Build(Cols(), [this](int32_t c) {
+            const ColRecord& column = cols_[static_cast<size_t>(c)];
+            return SizeTree::Size::Of(column.Width, column.Hidden);
+        });
+    }
+    return colSizes_;
+}
+
+void FlexGrid::RowSizeChanged(int32_t row) {
+    const RowRecord& record = rows_[static_cast<size_t>(row)];
+    rowSizes_.Set(row, SizeTree::Size::Of(record.Height, record.Hidden));
+}
+
+void FlexGrid::ColSizeChanged(int32_t col) {
+    const ColRecord& column = cols_[static_cast<size_t>(col)];
+    colSizes_.Set(col, SizeTree::Size::Of(column.Width, column.Hidden));
 }
 
 // Offset of a row or column from the grid's edge: the fixed and frozen ones stay put, the others
 // count from the first one scrolled into view (negative above or left of it).
 int32_t FlexGrid::Axis::Pos(int32_t index) const {
-    int32_t pos = 0;
-    for (int32_t i = 0; i < std::min(index, FixedEnd); ++i) pos += Size(i);
-    if (index < FixedEnd) return pos;
-    for (int32_t i = First; i < index; ++i) pos += Size(i);
-    for (int32_t i = index; i < First; ++i) pos -= Size(i);
-    return pos;
+    if (index < FixedEnd) return static_cast<int32_t>(Start(index));
+    return static_cast<int32_t>(Start(FixedEnd) + Start(index) - Start(First));
 }
 
 // The last row or column at least partly in view within `client` twips.
 int32_t FlexGrid::Axis::Last(int32_t client) const {
     if (Count == 0) return -1;
-    for (int32_t i = 0; i < FixedEnd; ++i) client -= Size(i);
-    int32_t last = First;
-    for (int32_t i = First; i < Count && client > 0; ++i) {
-        client -= Size(i);
-        last = i;
-    }
-    return last;
+    const int64_t room = client - Start(FixedEnd);
+    if (room <= 0 || First >= Count) return First;
+    return std::min(Sizes.Within(Start(First) + room - 1, DefaultSize), Count - 1);
 }
 
 // The row or column at an offset from the grid's edge, -1 past the last one.
 int32_t FlexGrid::Axis::At(float offset) const {
-    float pos = 0;
-    for (int32_t i = 0; i < FixedEnd; ++i) {
-        pos += static_cast<float>(Size(i));
-        if (offset < pos) return i;
-    }
-    for (int32_t i = First; i < Count; ++i) {
-        pos += static_cast<float>(Size(i));
-        if (offset < pos) return i;
-    }
-    return -1;
+    if (offset < 0) return FixedEnd > 0 ? 0 : First < Count ? First : -1;
+    const int64_t fixed = Start(FixedEnd);
+    if (offset < static_cast<float>(fixed)) return Sizes.Within(static_cast<int64_t>(offset), DefaultSize);
+    const int32_t index = Sizes.Within(static_cast<int64_t>(offset) - fixed + Start(First), DefaultSize);
+    return index < Count ? index : -1;
 }
 
-// Whether the total size exceeds `limit` (counting stops there).
-bool FlexGrid::Axis::Exceeds(int32_t limit) const {
-    int64_t total = 0;
-    for (int32_t i = 0; i < Count && total <= limit; ++i) total += Size(i);
-    return total > limit;
-}
+// Whether the total size exceeds `limit`.
+bool FlexGrid::Axis::Exceeds(int32_t limit) const { return Start(Count) > limit; }
 
-// Scrolls as little as needed to show the row or column whole; the work grows with what is in
-// view, not with the grid.
+// Scrolls as little as needed to show the row or column whole.
 int32_t FlexGrid::Axis::ScrolledTo(int32_t index, int32_t client) const {
     if (index < FixedEnd) return First;
     if (index <= First) return index;
-    int32_t available = client;
-    for (int32_t i = 0; i < FixedEnd; ++i) available -= Size(i);
-    int32_t used = 0;
-    for (int32_t i = First; i <= index && used <= available; ++i) used += Size(i);
-    if (used <= available) return First;
-    int32_t first = index;
-    used = Size(index);
-    while (first - 1 >= FixedEnd && used + Size(first - 1) <= available) used += Size(--first);
-    return first;
+    const int64_t available = client - Start(FixedEnd);
+    const int64_t end = Start(index + 1);
+    if (end - Start(First) <= available) return First;
+    // The first row or column from which everything up to the index's end fits.
+    const int64_t target = end - available;
+    const int32_t first = target <= 0 ? 0 : Sizes.Within(target - 1, DefaultSize) + 1;
+    return std::min(std::max(first, FixedEnd), index);
 }
 
 int32_t FlexGrid::RowPos(int32_t row) const {
     CheckRow(row);
     return RowAxis().Pos(row);
+}
+
+int64_t FlexGrid::RowStart(int32_t row) const {
+    if (row < 0 || row > Rows()) RaiseFlexError(flexerr::InvalidIndex);
+    return RowSizes().Start(row, DefaultRowHeight());
+}
+
+int32_t FlexGrid::RowAtOffset(int64_t offset) const {
+    if (offset < 0) return -1;
+    const int32_t row = RowSizes().Within(offset, DefaultRowHeight());
+    return row < Rows() ? row : -1;
+}
+
+int64_t FlexGrid::ColStart(int32_t col) const {
+    if (col < 0 || col > Cols()) RaiseFlexError(flexerr::InvalidIndex);
+    return ColSizes().Start(col, DefaultColWidth());
+}
+
+int32_t FlexGrid::ColAtOffset(int64_t offset) const {
+    if (offset < 0) return -1;
+    const int32_t col = ColSizes().Within(offset, DefaultColWidth());
+    return col < Cols() ? col : -1;
 }
 
 int32_t FlexGrid::ColPos(int32_t col) const {
@@ -181,6 +218,46 @@ void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
 
 // ---- sizes --------------------------------------------------------------------------------------
 
+// The display texts and fonts AutoSize measures, each found once per pass: a data cell's display
+// text depends only on its text and column, so each distinct text of a formatted column is
+// formatted once, and other cells are measured as they are, without a copy.
+class FlexGrid::Measurer {
+public:
+    Measurer(const FlexGrid& grid, int32_t left, int32_t right)
+        : grid_(grid), left_(left), shown_(static_cast<size_t>(right - left + 1)) {}
+
+    std::string_view Text(int32_t row, int32_t col, const CellData& cell) {
+        const std::string_view text = cell.Text.view();
+        const ColRecord& column = grid_.cols_[static_cast<size_t>(col)];
+        const bool plain = column.Format.empty() && (column.ComboList.empty() || column.ComboList.front() != '#');
+        if (row < grid_.fixedRows_ || plain) return text;
+        auto [found, added] = shown_[static_cast<size_t>(col - left_)].try_emplace(text);
+        if (added) found->second = grid_.DisplayText(row, col);
+        return found->second;
+    }
+
+    const FontValue& Font(const CellData& cell) {
+        if (!font_ || cell.Style != fontStyle_) {
+            fontStyle_ = cell.Style;
+            const CellStyle& style = grid_.styles_.Get(cell.Style);
+            if (style.Font) {
+                font_ = *style.Font;
+            } else {
+                font_ = grid_.GridFont();
+                font_->Width = grid_.look_.FontWidth;
+            }
+        }
+        return *font_;
+    }
+
+private:
+    const FlexGrid& grid_;
+    int32_t left_;
+    std::vector<std::unordered_map<std::string_view, std::string>> shown_;  // of each column
+    std::optional<FontValue> font_;
+    uint32_t fontStyle_ = 0;
+};
+
 void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, float extraSpace) {
     const int32_t last = col2.value_or(col1);
     CheckCol(col1);
@@ -188,6 +265,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     const int32_t left = std::min(col1, last), right = std::max(col1, last);
     const double extra = std::round(extraSpace);
     constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
+    Measurer measure(*this, left, right);
     if (look_.AutoSizeMode == flexAutoSizeColWidth) {
         std::vector<int32_t> widths;
         for (int32_t c = left; c <= right; ++c) {
@@ -195,7 +273,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
             for (int32_t r = 0; r < Rows(); ++r) {
                 const CellData* cell = FindCell(r, c);
                 if (!cell || cell->Text.empty()) continue;
-                widest = std::max(widest, metrics_->BlockWidth(CellFont(r, c), DisplayText(r, c)));
+                widest = std::max(widest, metrics_->BlockWidth(measure.Font(*cell), measure.Text(r, c, *cell)));
             }
             widths.push_back(Saturated(widest + Margin + extra));
         }
@@ -203,18 +281,22 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
         for (int32_t c = left; c <= right; ++c) {
             cols_[static_cast<size_t>(c)].Width = equal ? widest : widths[static_cast<size_t>(c - left)];
         }
+        colSizes_.Invalidate();
         return;
     }
     // A row of height 0 is hidden on purpose (a deleted record, for one): it keeps height 0 and is not measured.
     auto zeroHeight = [&](int32_t r) { return rows_[static_cast<size_t>(r)].Height == 0; };
+    const CellData empty;
     std::vector<int32_t> heights(rows_.size());
     for (int32_t r = 0; r < Rows(); ++r) {
         if (zeroHeight(r)) continue;
         int32_t tallest = 0;
         for (int32_t c = left; c <= right; ++c) {
-            const FontValue font = CellFont(r, c);
+            const CellData* found = FindCell(r, c);
+            const CellData& cell = found ? *found : empty;
+            const FontValue& font = measure.Font(cell);
             const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;
-            const int32_t lines = metrics_->LineCount(font, DisplayText(r, c), wrap);
+            const int32_t lines = metrics_->LineCount(font, cell.Text.empty() ? std::string_view() : measure.Text(r, c, cell), wrap);
             tallest = std::max(tallest, Saturated(static_cast<double>(lines) * metrics_->LineHeight(font)));
         }
         heights[static_cast<size_t>(r)] = Saturated(tallest + 2 * TwipsPerPixel + extra);
@@ -226,6 +308,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
         if (rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
         rows_[static_cast<size_t>(r)].Height = std::max(height, rowHeightMin_);
     }
+    rowSizes_.Invalidate();
 }
 
 }  // namespace orvex::flexgrid

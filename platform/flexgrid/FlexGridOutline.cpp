@@ -255,7 +255,10 @@ void FlexGrid::ApplyOutlineVisibility(int32_t nodeRow) {
         }
         bool hidden = outerHidden;
         for (const Open& o : open) hidden = hidden || o.HidesNodes || (o.HidesLeaves && !record.Subtotal);
-        if (r != nodeRow) record.Hidden = hidden;
+        if (r != nodeRow && record.Hidden != hidden) {
+            record.Hidden = hidden;
+            RowSizeChanged(r);
+        }
         if (record.Subtotal) {
             open.push_back({record.OutlineLevel, record.Collapsed == flexOutlineCollapsed || hidden,
                             record.Collapsed == flexOutlineSubtotals});

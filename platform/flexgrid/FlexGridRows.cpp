@@ -29,6 +29,7 @@ void FlexGrid::RowHeight(int32_t row, int32_t height) {
     if (height > 0 && rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
     if (height > 0) height = std::max(height, rowHeightMin_);
     rows_[static_cast<size_t>(row)].Height = height;
+    RowSizeChanged(row);
 }
 
 void FlexGrid::RowHeightMin(int32_t height) { rowHeightMin_ = InRange(height, 0, 0x7FFFFFFF); }
@@ -43,6 +44,7 @@ bool FlexGrid::RowHidden(int32_t row) const {
 void FlexGrid::RowHidden(int32_t row, bool hidden) {
     CheckRow(row);
     rows_[static_cast<size_t>(row)].Hidden = hidden;
+    RowSizeChanged(row);
 }
 
 int16_t FlexGrid::RowOutlineLevel(int32_t row) const {
@@ -101,6 +103,7 @@ void FlexGrid::EraseRows(int32_t from, int32_t count) {
 }
 
 void FlexGrid::RemapRows(const std::function<int32_t(int32_t)>& newIndex) {
+    rowSizes_.Invalidate();
     if (editWindow_ != 0) {
         editor_.Row = newIndex(editor_.Row);
         if (editor_.Row < 0) CloseEditor();
@@ -119,7 +122,10 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
     const int32_t at = row.value_or(Rows());
     if (at < 0 || at > Rows()) RaiseFlexError(flexerr::InvalidIndex);
     const bool append = at == Rows();
-    if (append) rows_.emplace_back();
+    if (append) {
+        rows_.emplace_back();
+        rowSizes_.Append(SizeTree::Size::Of(-1, false));
+    }
     else InsertRows(at, 1);
     RowRecord& record = rows_[static_cast<size_t>(at)];
     if (item.empty() || cols_.empty()) return;

@@ -92,7 +92,7 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
         std::string text;
         for (int32_t c = matchFromCol; c <= groupOnCol; ++c) {
             const CellData* cell = FindCell(r, c);
-            text += cell ? cell->Text : std::string();
+            if (cell) text += cell->Text.view();
             text += '\t';
         }
         return text;

@@ -287,6 +287,8 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
             row.Subtotal = Number(f[5]) != 0;
             row.Collapsed = static_cast<uint8_t>(Number(f[6]));
         }
+        grid.rowSizes_.Invalidate();
+        grid.colSizes_.Invalidate();
         for (const auto& cell : styles) {
             if (inScope(cell.Row, cell.Col)) grid.CellAt(cell.Row, cell.Col).Style = grid.styles_.Intern(cell.Style);
         }

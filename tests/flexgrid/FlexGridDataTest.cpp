@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
 #include "tests/flexgrid/GridTesting.h"
@@ -145,6 +148,71 @@ TEST(FlexGridData, RangeAssignmentSharesOneStyle) {
     EXPECT_EQ(grid.StyleCount(), before + 1);
     grid.SetCell(flexcpForeColor, 1, 1, 1999, 9, 0x800000);
     EXPECT_EQ(grid.StyleCount(), before + 1);
+}
+
+// The typed members give the same cells as the Variant ones and refuse the same bad input.
+TEST(FlexGridData, TypedTextAndStylesMatchTheVariantMembers) {
+    FlexGrid typed, variant;
+    for (FlexGrid* grid : {&typed, &variant}) {
+        grid->TextMatrix(2, 3, "text");
+        grid->SetCell(flexcpFontBold, 2, 1, 2, 4, true);
+    }
+    typed.CellColor(flexcpBackColor, 3, 4, 1, 2, 0xFF00);
+    variant.SetCell(flexcpBackColor, 1, 2, 3, 4, Variant(0xFF00));
+    typed.CellColor(flexcpForeColor, 2, 2, 2, 2, std::nullopt);
+    variant.SetCell(flexcpForeColor, 2, 2, Variant());
+    for (int32_t r = 0; r < 5; ++r) {
+        for (int32_t c = 0; c < 6; ++c) {
+            EXPECT_EQ(typed.CellStyleIndex(r, c), variant.CellStyleIndex(r, c)) << r << "," << c;
+            EXPECT_TRUE(typed.Style(typed.CellStyleIndex(r, c)) == variant.Style(variant.CellStyleIndex(r, c)));
+        }
+    }
+    EXPECT_EQ(typed.CellText(2, 3), "text");
+    EXPECT_EQ(typed.CellText(4, 4), "");
+
+    CellStyle level;
+    level.BackColor = 0xC0FFC0;
+    level.ForeColor = static_cast<int32_t>(0x80000011);
+    const uint32_t index = typed.InternStyle(level);
+    EXPECT_EQ(typed.InternStyle(level), index);
+    typed.CellStyleIndex(4, 5, 4, 0, index);  // replaces the cells' own settings
+    for (int32_t c = 0; c < 6; ++c) {
+        EXPECT_EQ(*typed.Cell(flexcpBackColor, 4, c).Get<int32_t>(), 0xC0FFC0);
+        EXPECT_EQ(static_cast<uint32_t>(*typed.Cell(flexcpForeColor, 4, c).Get<int32_t>()), 0x80000011u);
+    }
+    typed.CellStyleIndex(4, 0, 4, 5, 0);
+    EXPECT_EQ(*typed.Cell(flexcpBackColor, 4, 0).Get<int32_t>(), 0);
+
+    auto styleWith = [](auto set) {
+        CellStyle style;
+        set(style);
+        return style;
+    };
+    const CellStyle refused[] = {
+        styleWith([](CellStyle& s) { s.BackColor = 0x01000000; }),
+        styleWith([](CellStyle& s) { s.FloodColor = static_cast<int32_t>(0x80000100); }),
+        styleWith([](CellStyle& s) { s.Alignment = flexAlignGeneral + 1; }),
+        styleWith([](CellStyle& s) { s.Checked = -1; }),
+        styleWith([](CellStyle& s) { s.FloodPercent = 101; }),
+        styleWith([](CellStyle& s) { s.Font = FontValue{.Name = "Arial", .Size = 0}; }),
+    };
+    const size_t styles = typed.StyleCount();
+    for (const CellStyle& style : refused) EXPECT_EQ(ErrorOf([&] { typed.InternStyle(style); }), 380);
+    EXPECT_EQ(typed.StyleCount(), styles);
+    const uint32_t before = typed.CellStyleIndex(1, 2);
+    const std::pair<const char*, std::function<void()>> refusals[] = {
+        {"unknown style", [&] { typed.CellStyleIndex(1, 1, 1, 2, static_cast<uint32_t>(styles)); }},
+        {"style outside", [&] { typed.CellStyleIndex(1, 1, 50, 2, index); }},
+        {"colour outside", [&] { typed.CellColor(flexcpBackColor, -1, 1, 1, 2, 0); }},
+        {"not a colour", [&] { typed.CellColor(flexcpBackColor, 1, 1, 1, 2, 0x01000000); }},
+        {"not a colour setting", [&] { typed.CellColor(flexcpFontBold, 1, 1, 1, 2, 0); }},
+        {"text outside", [&] { typed.CellText(1, 10); }},
+    };
+    for (const auto& [what, refusal] : refusals) {
+        EXPECT_NE(ErrorOf(refusal), 0) << what;
+        EXPECT_EQ(typed.CellStyleIndex(1, 2), before) << what;
+    }
+    EXPECT_EQ(ErrorOf([&] { typed.Style(static_cast<uint32_t>(typed.StyleCount())); }), 380);
 }
 
 TEST(FlexGridData, ColumnAndRowRecords) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/flexgrid/FlexGridControl.h"
@@ -67,6 +68,72 @@ TEST(FlexGridLayout, ShowCellScrollsAndPositionsFollow) {
     EXPECT_LT(grid.RowPos(1), 0);  // scrolled out above
     grid.ShowCell(1, 1);
     EXPECT_EQ(grid.TopRow(), 1);
+}
+
+// The row and column offsets stay equal to the sums of the visible sizes through every kind of
+// change: single rows, bulk changes, reordering, outlines, a new font and files.
+TEST(FlexGridLayout, OffsetsFollowEveryChangeOfSizes) {
+    auto expectOffsets = [](const FlexGrid& grid, const std::string& step) {
+        int64_t top = 0;
+        for (int32_t r = 0; r < grid.Rows(); ++r) {
+            ASSERT_EQ(grid.RowStart(r), top) << step << " row " << r;
+            const int32_t height = grid.RowHidden(r) ? 0 : grid.RowHeight(r);
+            if (height > 0) {
+                EXPECT_EQ(grid.RowAtOffset(top), r) << step << " row " << r;
+                EXPECT_EQ(grid.RowAtOffset(top + height - 1), r) << step << " row " << r;
+            }
+            top += height;
+        }
+        EXPECT_EQ(grid.RowStart(grid.Rows()), top) << step;
+        EXPECT_EQ(grid.RowAtOffset(top), -1) << step;
+        EXPECT_EQ(grid.RowAtOffset(-1), -1) << step;
+        int64_t left = 0;
+        for (int32_t c = 0; c < grid.Cols(); ++c) {
+            ASSERT_EQ(grid.ColStart(c), left) << step << " col " << c;
+            const int32_t width = grid.ColHidden(c) ? 0 : grid.ColWidth(c);
+            if (width > 0) {
+                EXPECT_EQ(grid.ColAtOffset(left + width - 1), c) << step << " col " << c;
+            }
+            left += width;
+        }
+        EXPECT_EQ(grid.ColAtOffset(left), -1) << step;
+    };
+    FlexGrid grid;
+    grid.Rows(12);
+    for (int32_t r = 1; r < 12; ++r) grid.TextMatrix(r, 1, std::string(1, static_cast<char>('a' + (r * 5) % 11)));
+    const auto file = (orvex::testing::TestEnvironment::Scratch() / "offsets.txt").string();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first question", [] {}},
+        {"one height", [&] { grid.RowHeight(3, 600); }},
+        {"hidden rows", [&] { grid.RowHidden(4, true); grid.RowHidden(5, true); }},
+        {"default again", [&] { grid.RowHeight(3, -1); grid.RowHeight(7, 1000); }},
+        {"appended", [&] { grid.AddItem("\tz"); grid.AddItem("\ty"); }},
+        {"inserted", [&] { grid.AddItem("\tx", 2); }},
+        {"removed", [&] { grid.RemoveItem(6); }},
+        {"sorted", [&] { grid.Select(1, 1, grid.Rows() - 1, 1); grid.Sort(flexSortGenericAscending); }},
+        {"new font", [&] { grid.FontSize(14); }},
+        {"grown", [&] { grid.Rows(20); }},
+        {"shrunk", [&] { grid.Rows(9); }},
+        {"row heights fitted", [&] { grid.AutoSizeMode(flexAutoSizeRowHeight); grid.AutoSize(1); }},
+        {"column sizes", [&] { grid.ColWidth(2, 100); grid.ColHidden(3, true); grid.Cols(12); }},
+        {"column widths fitted", [&] { grid.AutoSizeMode(flexAutoSizeColWidth); grid.AutoSize(0, 1); }},
+        {"subtotals", [&] { grid.Subtotal(flexSTCount, 1, 1); }},
+        {"collapsed", [&] { grid.IsCollapsed(grid.GetNodeRow(1, flexNTRoot), flexOutlineCollapsed); }},
+        {"outline", [&] { grid.Outline(1); }},
+        {"subtotals cleared", [&] { grid.Subtotal(flexSTClear); }},
+        {"saved and loaded", [&] {
+            grid.RowHeight(2, 450);
+            grid.SaveGrid(file, flexFileAll);
+            grid.RowHeight(2, -1);
+            grid.LoadGrid(file, flexFileAll);
+         }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        expectOffsets(grid, step);
+    }
+    EXPECT_EQ(grid.RowHeight(2), 450);
+    EXPECT_EQ(ErrorOf([&] { grid.RowStart(grid.Rows() + 1); }), flexerr::InvalidIndex);
 }
 
 TEST(FlexGridLayout, AutoSizeWidthsAndHeights) {

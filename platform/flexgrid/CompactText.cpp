@@ -1,0 +1,70 @@
+#include "platform/flexgrid/CompactText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/runtime/Error.h"
+
+namespace orvex::flexgrid {
+
+CompactText::CompactText(CompactText&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    std::memset(other.bytes_, 0, sizeof other.bytes_);
+}
+
+CompactText& CompactText::operator=(const CompactText& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+}
+
+CompactText& CompactText::operator=(CompactText&& other) noexcept {
+    if (this != &other) {
+        Release();
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        std::memset(other.bytes_, 0, sizeof other.bytes_);
+    }
+    return *this;
+}
+
+char* CompactText::Block() const {
+    char* block = nullptr;
+    std::memcpy(&block, bytes_, sizeof block);
+    return block;
+}
+
+void CompactText::Release() {
+    if (IsOnHeap()) std::free(Block());
+    std::memset(bytes_, 0, sizeof bytes_);
+}
+
+std::string_view CompactText::view() const {
+    if (!IsOnHeap()) return {reinterpret_cast<const char*>(bytes_), bytes_[Tag]};
+    const char* block = Block();
+    uint32_t length = 0;
+    std::memcpy(&length, block, sizeof length);
+    return {block + sizeof length, length};
+}
+
+void CompactText::assign(std::string_view text) {
+    if (text.size() <= InlineCapacity) {
+        unsigned char copy[InlineCapacity];  // the text may be this object's own
+        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        Release();
+        if (!text.empty()) std::memcpy(bytes_, copy, text.size());
+        bytes_[Tag] = static_cast<unsigned char>(text.size());
+        return;
+    }
+    if (text.size() > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
+    const auto length = static_cast<uint32_t>(text.size());
+    char* block = static_cast<char*>(std::malloc(sizeof length + length));
+    if (!block) runtime::Raise(runtime::err::OutOfMemory);
+    std::memcpy(block, &length, sizeof length);
+    std::memcpy(block + sizeof length, text.data(), length);
+    Release();
+    std::memcpy(bytes_, &block, sizeof block);
+    bytes_[Tag] = OnHeap;
+}
+
+}  // namespace orvex::flexgrid

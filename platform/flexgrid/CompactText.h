@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvex::flexgrid {
+
+// A cell's text in 12 bytes: up to 11 bytes kept inline, longer text in one heap block of its
+// exact size (its length, then its bytes). Text longer than 4 GiB - 1 bytes fails with error 7.
+class CompactText {
+public:
+    static constexpr size_t InlineCapacity = 11;
+
+    CompactText() = default;
+    CompactText(std::string_view text) { assign(text); }
+    CompactText(const CompactText& other) { assign(other.view()); }
+    CompactText(CompactText&& other) noexcept;
+    CompactText& operator=(const CompactText& other);
+    CompactText& operator=(CompactText&& other) noexcept;
+    CompactText& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    ~CompactText() { Release(); }
+
+    std::string_view view() const;
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return bytes_[Tag] == 0; }
+    void clear() { assign(std::string_view()); }
+    void assign(std::string_view text);
+    void assign(const char* text, size_t length) { assign(std::string_view(text, length)); }
+
+    friend bool operator==(const CompactText& a, std::string_view b) { return a.view() == b; }
+
+private:
+    static constexpr size_t Tag = InlineCapacity;  // the inline length, or OnHeap
+    static constexpr unsigned char OnHeap = 0xFF;
+
+    bool IsOnHeap() const { return bytes_[Tag] == OnHeap; }
+    char* Block() const;
+    void Release();
+
+    unsigned char bytes_[12] = {};
+};
+
+}  // namespace orvex::flexgrid
