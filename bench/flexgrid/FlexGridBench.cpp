@@ -148,6 +148,36 @@ void BM_AutoSize10ColsOver1MRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoSize10ColsOver1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A formatted column: AutoSize shows each cell through the column's format.
+void BM_AutoSizeFormattedColOver1MRows(benchmark::State& state) {
+    auto grid = NewGrid();
+    for (int32_t r = 0; r < RowCount; ++r) grid->AddItem(std::to_string((r * 7919) % 100'000) + ".5");
+    grid->ColFormat(0, "#,##0.00");
+    for (auto _ : state) grid->AutoSize(0);
+}
+BENCHMARK(BM_AutoSizeFormattedColOver1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Scrolling through 1,000,000 rows of different heights, some hidden: where each of 100,000 offsets
+// falls, and where that row starts.
+void BM_RowAtOffsetOver1MRowsOfMixedHeights(benchmark::State& state) {
+    FlexGrid& grid = SharedGrid();
+    for (int32_t r = 1; r < grid.Rows(); r += 7) grid.RowHeight(r, 240 + r % 300);
+    for (int32_t r = 3; r < grid.Rows(); r += 11) grid.RowHidden(r, true);
+    const int64_t total = grid.RowStart(grid.Rows());
+    std::mt19937_64 random(3);
+    for (auto _ : state) {
+        for (int i = 0; i < 100'000; ++i) {
+            const int32_t row = grid.RowAtOffset(static_cast<int64_t>(random() % static_cast<uint64_t>(total)));
+            benchmark::DoNotOptimize(grid.RowStart(row));
+        }
+    }
+    for (int32_t r = 1; r < grid.Rows(); ++r) {
+        grid.RowHeight(r, -1);
+        grid.RowHidden(r, false);
+    }
+}
+BENCHMARK(BM_RowAtOffsetOver1MRowsOfMixedHeights)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_FindRowMissingOver1MRows(benchmark::State& state) {
     FlexGrid& grid = SharedGrid();
     for (auto _ : state) benchmark::DoNotOptimize(grid.FindRow("missing!", 0, 3));

@@ -167,6 +167,27 @@ TEST(FlexGridLayout, AutoSizeWidthsAndHeights) {
     EXPECT_EQ(grid.RowHeight(1), 240);                   // and is not measured for equal heights
 }
 
+// Formatted and keyed columns fit their display texts, each cell in its own font, however often a
+// text repeats; fixed cells are measured as they are.
+TEST(FlexGridLayout, AutoSizeMeasuresDisplayTextsInEachCellsFont) {
+    FlexGrid grid;
+    grid.ColFormat(1, "#,##0.00");
+    grid.ColComboList(2, "#1;One|#2;Twenty");
+    grid.TextMatrix(0, 1, "12345");                      // fixed: as it is, 5 x 82.5
+    for (int32_t r = 1; r <= 4; ++r) grid.TextMatrix(r, 1, "1234.5");  // "1,234.50"
+    grid.SetCell(flexcpFontBold, 3, 1, true);            // bold: 8 x 90.75 = 726
+    grid.TextMatrix(1, 2, "1");
+    grid.TextMatrix(2, 2, "2");                          // "Twenty": 6 x 82.5 = 495
+    grid.TextMatrix(3, 2, "2");
+    grid.TextMatrix(4, 2, "3");                          // no such key: as it is
+    grid.AutoSize(1, 2);
+    EXPECT_EQ(grid.ColWidth(1), 726 + 60);
+    EXPECT_EQ(grid.ColWidth(2), 495 + 60);
+    grid.SetCell(flexcpFontBold, 3, 1, false);
+    grid.AutoSize(1);
+    EXPECT_EQ(grid.ColWidth(1), 660 + 60);
+}
+
 TEST(FlexGridFile, SaveAndLoadRoundTripForEverySetting) {
     const auto file = (orvex::testing::TestEnvironment::Scratch() / "grid.txt").string();
     const struct {
