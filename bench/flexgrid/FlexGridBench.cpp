@@ -151,7 +151,7 @@ BENCHMARK(BM_AutoSize10ColsOver1MRows)->Unit(benchmark::kMillisecond)->Iteration
 // A formatted column: AutoSize shows each cell through the column's format.
 void BM_AutoSizeFormattedColOver1MRows(benchmark::State& state) {
     auto grid = NewGrid();
-    for (int32_t r = 0; r < RowCount; ++r) grid->AddItem(std::to_string((r * 7919) % 100'000) + ".5");
+    for (int32_t r = 0; r < RowCount; ++r) grid->AddItem(std::to_string(int64_t{r} * 7919 % 100'000) + ".5");
     grid->ColFormat(0, "#,##0.00");
     for (auto _ : state) grid->AutoSize(0);
 }
