@@ -18,6 +18,7 @@
 
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/GridView.h"
+#include "bench/support/CellWords.h"
 #include "platform/flexgrid/FlexGrid.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr int32_t RowCount = 1'000'000;
 constexpr int32_t ColCount = 10;
 constexpr int Width = 1200;
 constexpr int Height = 800;
-constexpr int Pool = 4096;
+constexpr int Pool = orvex::bench::CellWordPool;
 
 QApplication& Qt() {
     static int count = 1;
@@ -43,20 +44,7 @@ QApplication& Qt() {
     return *application;
 }
 
-// 8-character cell texts, the same for both sides.
-const std::vector<std::string>& Words() {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> list;
-        std::mt19937 random(7);
-        for (int i = 0; i < Pool; ++i) {
-            std::string word(8, 'a');
-            for (char& c : word) c = static_cast<char>('a' + random() % 26);
-            list.push_back(word);
-        }
-        return list;
-    }();
-    return words;
-}
+const std::vector<std::string>& Words() { return orvex::bench::CellWords(); }
 
 const std::string& WordAt(int32_t row, int32_t col) { return Words()[static_cast<size_t>(row * ColCount + col) % Pool]; }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/CellWords.h"
 #include "platform/flexgrid/FlexGrid.h"
 
 namespace {
@@ -18,22 +19,9 @@ using orvex::flexgrid::FlexGrid;
 
 constexpr int32_t RowCount = 1'000'000;
 constexpr int32_t ColCount = 10;
-constexpr int Pool = 4096;
+constexpr int Pool = orvex::bench::CellWordPool;
 
-// 8-character cell texts, shuffled so that sorting has work to do.
-const std::vector<std::string>& Words() {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> list;
-        std::mt19937 random(7);
-        for (int i = 0; i < Pool; ++i) {
-            std::string word(8, 'a');
-            for (char& c : word) c = static_cast<char>('a' + random() % 26);
-            list.push_back(word);
-        }
-        return list;
-    }();
-    return words;
-}
+const std::vector<std::string>& Words() { return orvex::bench::CellWords(); }
 
 // AddItem texts: 10 words joined by TABs.
 const std::vector<std::string>& Items() {
