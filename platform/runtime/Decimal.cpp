@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/runtime/Error.h"
 
@@ -163,10 +164,17 @@ Wide Aligned(const Decimal& value, int scale) {
 }
 
 std::string DigitsOf(u128 value) {
-    if (value == 0) return "0";
-    std::string digits;
-    for (; value != 0; value /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-    return digits;
+    // At most 29 digits, as a mantissa is below 2^96; the digits below 2^64 take the machine's own division.
+    char buffer[32];
+    char* const end = buffer + sizeof buffer;
+    char* first = end;
+    for (; value > UINT64_MAX; value /= 10) *--first = static_cast<char>('0' + static_cast<int>(value % 10));
+    uint64_t low = static_cast<uint64_t>(value);
+    do {
+        *--first = static_cast<char>('0' + low % 10);
+        low /= 10;
+    } while (low != 0);
+    return std::string(first, end);
 }
 
 }  // namespace
@@ -268,10 +276,18 @@ std::string Decimal::ToString() const {
 
 Decimal Decimal::Normalized() const {
     Decimal value = *this;
-    while (value.scale_ > 0 && value.mantissa_ % 10 == 0) {
+    while (value.scale_ > 0 && value.mantissa_ > UINT64_MAX && value.mantissa_ % 10 == 0) {
         value.mantissa_ /= 10;
         --value.scale_;
     }
+    if (value.mantissa_ > UINT64_MAX) return value;
+    // The rest in 64 bits.
+    uint64_t mantissa = static_cast<uint64_t>(value.mantissa_);
+    while (value.scale_ > 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --value.scale_;
+    }
+    value.mantissa_ = mantissa;
     return value;
 }
 

@@ -276,57 +276,48 @@ NumberFormat ParseNumberFormat(std::string_view section) {
 
 // Integer digits (no leading zeros) into the placeholders from the right; the leftmost placeholder
 // takes every digit left over.
-std::string FillInteger(const std::vector<Piece>& pieces, std::string digits, bool grouping) {
-    size_t count = Placeholders(pieces);
+std::string FillInteger(const std::vector<Piece>& pieces, std::string_view digits, bool grouping) {
+    const size_t count = Placeholders(pieces);
+    std::string text;
     if (count == 0) {
-        std::string text;
+        text = digits;
         for (const Piece& piece : pieces) text += piece.Text;
-        return digits + text;
+        return text;
     }
     if (grouping) {
         // Pad to the placeholders from the first "0" on, group the digits, and keep the text around them.
-        size_t width = 0, seen = 0;
-        for (const Piece& piece : pieces) {
-            if (piece.Kind == 0) continue;
+        size_t width = 0, seen = 0, first = pieces.size(), last = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].Kind == 0) continue;
             ++seen;
-            if (piece.Kind == '0' && width == 0) width = count - seen + 1;
+            if (pieces[i].Kind == '0' && width == 0) width = count - seen + 1;
+            first = std::min(first, i), last = i;
         }
-        if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-        size_t first = pieces.size(), last = 0;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            if (pieces[i].Kind != 0) first = std::min(first, i), last = i;
-        std::string text;
+        const size_t pad = digits.size() < width ? width - digits.size() : 0;
+        const size_t total = pad + digits.size();
         for (size_t i = 0; i < first; ++i) text += pieces[i].Text;
         // A comma before every third digit from the right.
-        for (size_t i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-            text += digits[i];
+        for (size_t i = 0; i < total; ++i) {
+            if (i > 0 && (total - i) % 3 == 0) text += ',';
+            text += i < pad ? '0' : digits[i - pad];
         }
         for (size_t i = last + 1; i < pieces.size(); ++i) text += pieces[i].Text;
         return text;
     }
-    // Each piece's share, as views on the digits and the pieces' text.
-    const std::string_view all(digits);
-    std::vector<std::string_view> out(pieces.size());
-    size_t remaining = digits.size(), seen = 0;
-    for (size_t i = pieces.size(); i-- > 0;) {
-        const Piece& piece = pieces[i];
-        const std::string_view zero = piece.Kind == '0' ? "0" : "";
+    // The placeholder at `ordinal` (from the left, from 0) takes digit n - count + ordinal, and the first
+    // one every digit up to there; one without a digit shows "0" or nothing.
+    const size_t n = digits.size();
+    size_t p = 0;
+    for (const Piece& piece : pieces) {
         if (piece.Kind == 0) {
-            out[i] = piece.Text;
+            text += piece.Text;
             continue;
         }
-        if (++seen == count) {
-            out[i] = remaining > 0 ? all.substr(0, remaining) : zero;
-            remaining = 0;
-        } else if (remaining > 0) {
-            out[i] = all.substr(--remaining, 1);
-        } else {
-            out[i] = zero;
-        }
+        const size_t ordinal = p++;
+        if (ordinal == 0 && n >= count) text += digits.substr(0, n - count + 1);
+        else if (ordinal > 0 && n + ordinal >= count) text += digits[n + ordinal - count];
+        else if (piece.Kind == '0') text += '0';
     }
-    std::string text;
-    for (std::string_view part : out) text += part;
     return text;
 }
 
@@ -347,25 +338,25 @@ std::string FillFraction(const std::vector<Piece>& pieces, const std::string& di
     return text;
 }
 
-// A non-negative decimal text ("123.456") rounded half away from zero to `places` decimals, as the
-// integer digits without leading zeros and exactly `places` fraction digits.
-std::pair<std::string, std::string> RoundedDigits(const std::string& text, size_t places) {
-    size_t point = text.find('.');
-    std::string integer = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    bool up = fraction.size() > places && fraction[places] >= '5';
-    fraction.resize(places, '0');
-    if (up) {
-        std::string all = integer + fraction;
-        size_t i = all.size();
-        while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-        if (i == 0) all.insert(all.begin(), '1');
-        else ++all[i - 1];
-        integer = all.substr(0, all.size() - places);
-        fraction = all.substr(all.size() - places);
+// A non-negative decimal rounded half away from zero to `places` decimals, as the integer digits
+// without leading zeros and exactly `places` fraction digits. The mantissa is counted in units of the
+// last place kept: digits beyond it are dropped (rounding on the first one dropped), and missing places
+// are zeros added to the text.
+std::pair<std::string, std::string> RoundedDigits(const Decimal& value, size_t places) {
+    unsigned __int128 units = value.Mantissa();
+    const size_t scale = static_cast<size_t>(value.Scale());
+    if (scale > places) {
+        unsigned __int128 dropped = 1;
+        for (size_t i = places; i < scale; ++i) dropped *= 10;
+        const bool up = units % dropped >= dropped / 2;
+        units = units / dropped + (up ? 1 : 0);
     }
-    integer.erase(0, integer.find_first_not_of('0'));
-    return {integer, fraction};
+    std::string digits = Decimal::FromParts(units, 0, false).ToString();
+    if (scale < places) digits.append(places - scale, '0');
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    const size_t point = digits.size() - places;
+    const size_t firstDigit = std::min(digits.find_first_not_of('0'), point);
+    return {digits.substr(firstDigit, point - firstDigit), digits.substr(point)};
 }
 
 std::string FormatNumber(const Decimal& value, const NumberFormat& format, bool showSign) {
@@ -398,7 +389,7 @@ std::string FormatNumber(const Decimal& value, const NumberFormat& format, bool 
         exponent = format.ExponentMarker.substr(0, 1) + (sign ? (power < 0 ? "-" : "+") : "") +
                    FillInteger(format.Exponent, powerDigits, false);
     } else {
-        std::tie(integer, fraction) = RoundedDigits(magnitude.ToString(), places);
+        std::tie(integer, fraction) = RoundedDigits(magnitude, places);
     }
     bool shownZero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
     std::string text = FillInteger(format.Integer, integer, format.Grouping);
