@@ -54,6 +54,12 @@ std::string TwelveHourTime(int hour, int minute, std::optional<int> second) {
     return text;
 }
 
+// The value as CStr shows it; text is moved out rather than copied.
+std::string TextOf(Variant&& value) {
+    if (std::string* text = value.Get<std::string>()) return std::move(*text);
+    return runtime::CStr(value);
+}
+
 }  // namespace
 
 FieldWriter::FieldWriter(ado::FieldPtr field, std::string_view upperName) : field_(std::move(field)) {
@@ -76,11 +82,11 @@ FieldWriter::FieldWriter(ado::FieldPtr field, std::string_view upperName) : fiel
 }
 
 std::optional<std::string> FieldWriter::Text() const {
-    const Variant value = field_->Value();
+    Variant value = field_->Value();
     if (rule_ == Rule::Currency) return runtime::Format(value, *format_);
     if (rule_ == Rule::FixedText) {
         if (value.IsNull()) return std::nullopt;
-        return runtime::CStr(value);
+        return TextOf(std::move(value));
     }
     // Every other rule converts the value to a number or to text; a Null is no value for either.
     if (value.IsNull()) runtime::Raise(runtime::err::InvalidUseOfNull);
@@ -111,7 +117,7 @@ std::optional<std::string> FieldWriter::Text() const {
         }
         case Rule::ZipCode:
         case Rule::Telephone: return runtime::Format(value, *format_);
-        default: return runtime::CStr(value);
+        default: return TextOf(std::move(value));
     }
 }
 
