@@ -160,6 +160,18 @@ std::string TwoDigits(int value) {
     return text;
 }
 
+// Date and time text is made of digits, the separators "-./:", blanks and the letters of AM and PM
+// alone; text with any other character (most text in a date column that holds no date) is no date,
+// and is told at once.
+bool OnlyDateCharacters(std::string_view text) {
+    for (const char c : text) {
+        const char upper = static_cast<char>(c & ~0x20);
+        if (!((c >= '-' && c <= ':') || c == ' ' || c == '\t' || upper == 'A' || upper == 'P' || upper == 'M'))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DateParts SplitDate(double serial) {
@@ -222,6 +234,7 @@ int Weekday(const Variant& date, int firstDayOfWeek) {
 }
 
 std::optional<double> ParseDateText(std::string_view text, DateOrder order) {
+    if (!OnlyDateCharacters(text)) return std::nullopt;
     const std::vector<std::string_view> words = Parts(TrimBlanks(text), ' ');
     std::optional<int64_t> day, time;
     for (size_t i = 0; i < words.size(); ++i) {

@@ -104,6 +104,10 @@ TEST(DateTime, ReadsShortFormsAndGridMasks) {
         {"2024", std::nullopt},
         {"", std::nullopt},
         {"3/15/99999", std::nullopt},
+        {"C0000001", std::nullopt},
+        {"3/15/2024 9:30 XM", std::nullopt},
+        {"3/15/2024\n", std::nullopt},
+        {"\t3/15/2024 9:30 am\t", 45366.0 + nineThirty},
     };
     for (const auto& c : cases) {
         auto serial = ParseDateText(c.text);
