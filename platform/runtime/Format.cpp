@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -274,15 +275,14 @@ NumberFormat ParseNumberFormat(std::string_view section) {
     return format;
 }
 
-// Integer digits (no leading zeros) into the placeholders from the right; the leftmost placeholder
-// takes every digit left over.
-std::string FillInteger(const std::vector<Piece>& pieces, std::string_view digits, bool grouping) {
+// Integer digits (no leading zeros) into the placeholders from the right, added to text; the leftmost
+// placeholder takes every digit left over.
+void AppendInteger(std::string& text, const std::vector<Piece>& pieces, std::string_view digits, bool grouping) {
     const size_t count = Placeholders(pieces);
-    std::string text;
     if (count == 0) {
-        text = digits;
+        text += digits;
         for (const Piece& piece : pieces) text += piece.Text;
-        return text;
+        return;
     }
     if (grouping) {
         // Pad to the placeholders from the first "0" on, group the digits, and keep the text around them.
@@ -302,7 +302,7 @@ std::string FillInteger(const std::vector<Piece>& pieces, std::string_view digit
             text += i < pad ? '0' : digits[i - pad];
         }
         for (size_t i = last + 1; i < pieces.size(); ++i) text += pieces[i].Text;
-        return text;
+        return;
     }
     // The placeholder at `ordinal` (from the left, from 0) takes digit n - count + ordinal, and the first
     // one every digit up to there; one without a digit shows "0" or nothing.
@@ -318,31 +318,29 @@ std::string FillInteger(const std::vector<Piece>& pieces, std::string_view digit
         else if (ordinal > 0 && n + ordinal >= count) text += digits[n + ordinal - count];
         else if (piece.Kind == '0') text += '0';
     }
-    return text;
 }
 
-// Fraction digits (exactly one per placeholder) into the placeholders; "#" drops trailing zeros.
-std::string FillFraction(const std::vector<Piece>& pieces, const std::string& digits) {
+// Fraction digits (exactly one per placeholder) into the placeholders, added to text; "#" drops
+// trailing zeros.
+void AppendFraction(std::string& text, const std::vector<Piece>& pieces, std::string_view digits) {
     size_t lastZero = 0, index = 0;
     for (const Piece& piece : pieces)
         if (piece.Kind != 0 && (++index, piece.Kind == '0')) lastZero = index;
     size_t keep = digits.size();
     while (keep > lastZero && digits[keep - 1] == '0') --keep;
-    std::string text;
     index = 0;
     for (const Piece& piece : pieces) {
         if (piece.Kind == 0) text += piece.Text;
         else if (index < keep) text += digits[index++];
         else ++index;
     }
-    return text;
 }
 
-// A non-negative decimal rounded half away from zero to `places` decimals, as the integer digits
-// without leading zeros and exactly `places` fraction digits. The mantissa is counted in units of the
-// last place kept: digits beyond it are dropped (rounding on the first one dropped), and missing places
-// are zeros added to the text.
-std::pair<std::string, std::string> RoundedDigits(const Decimal& value, size_t places) {
+// The digits of a non-negative decimal rounded half away from zero to `places` decimals: the last
+// `places` of them are the fraction, and at least one comes before it. The mantissa is counted in
+// units of the last place kept: digits beyond it are dropped (rounding on the first one dropped), and
+// missing places are zeros added to the text.
+std::string RoundedDigits(const Decimal& value, size_t places) {
     unsigned __int128 units = value.Mantissa();
     const size_t scale = static_cast<size_t>(value.Scale());
     if (scale > places) {
@@ -351,12 +349,16 @@ std::pair<std::string, std::string> RoundedDigits(const Decimal& value, size_t p
         const bool up = units % dropped >= dropped / 2;
         units = units / dropped + (up ? 1 : 0);
     }
-    std::string digits = Decimal::FromParts(units, 0, false).ToString();
+    std::string digits;
+    if (units <= UINT64_MAX) {
+        char buffer[24];
+        digits.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(units)).ptr);
+    } else {
+        digits = Decimal::FromParts(units, 0, false).ToString();
+    }
     if (scale < places) digits.append(places - scale, '0');
     if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-    const size_t point = digits.size() - places;
-    const size_t firstDigit = std::min(digits.find_first_not_of('0'), point);
-    return {digits.substr(firstDigit, point - firstDigit), digits.substr(point)};
+    return digits;
 }
 
 std::string FormatNumber(const Decimal& value, const NumberFormat& format, bool showSign) {
@@ -364,7 +366,8 @@ std::string FormatNumber(const Decimal& value, const NumberFormat& format, bool 
     for (int i = 0; i < format.Percent; ++i) magnitude = magnitude * Decimal(100);
     for (int i = 0; i < format.Scaling; ++i) magnitude = magnitude / Decimal(1000);
     size_t places = Placeholders(format.Fraction);
-    std::string integer, fraction, exponent;
+    std::string digits, exponent;  // the integer and fraction digits side by side, then the exponent
+    size_t point = 0;              // where the fraction digits start
     if (!format.ExponentMarker.empty()) {
         size_t integerPlaces = std::max<size_t>(Placeholders(format.Integer), 1);
         // The mantissa takes one digit per placeholder: room for all of them, the point and the exponent,
@@ -375,27 +378,33 @@ std::string FormatNumber(const Decimal& value, const NumberFormat& format, bool 
                                         std::chars_format::scientific, static_cast<int>(precision)).ptr;
         text.resize(static_cast<size_t>(end - text.data()));
         const size_t e = text.find('e');
-        std::string digits;
         for (char c : std::string_view(text).substr(0, e))
             if (c != '.') digits += c;
         int written = 0;
         std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), written);
         int power = magnitude.IsZero() ? 0 : written - static_cast<int>(integerPlaces - 1);
-        integer = digits.substr(0, integerPlaces);
-        integer.erase(0, integer.find_first_not_of('0'));
-        fraction = digits.substr(integerPlaces);
+        point = std::min(integerPlaces, digits.size());
         std::string powerDigits = power == 0 ? "" : std::to_string(std::abs(power));
         bool sign = power < 0 || format.ExponentMarker[1] == '+';
-        exponent = format.ExponentMarker.substr(0, 1) + (sign ? (power < 0 ? "-" : "+") : "") +
-                   FillInteger(format.Exponent, powerDigits, false);
+        exponent = format.ExponentMarker.substr(0, 1) + (sign ? (power < 0 ? "-" : "+") : "");
+        AppendInteger(exponent, format.Exponent, powerDigits, false);
     } else {
-        std::tie(integer, fraction) = RoundedDigits(magnitude, places);
+        digits = RoundedDigits(magnitude, places);
+        point = digits.size() - places;
     }
-    bool shownZero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
-    std::string text = FillInteger(format.Integer, integer, format.Grouping);
-    if (format.Point) text += '.' + FillFraction(format.Fraction, fraction);
+    const std::string_view all(digits);
+    const size_t firstDigit = std::min(all.find_first_not_of('0'), point);
+    const std::string_view integer = all.substr(firstDigit, point - firstDigit), fraction = all.substr(point);
+    const bool shownZero = integer.empty() && fraction.find_first_not_of('0') == std::string_view::npos;
+    std::string text;
+    if (showSign && value.IsNegative() && !shownZero) text += '-';
+    AppendInteger(text, format.Integer, integer, format.Grouping);
+    if (format.Point) {
+        text += '.';
+        AppendFraction(text, format.Fraction, fraction);
+    }
     text += exponent;
-    return showSign && value.IsNegative() && !shownZero ? "-" + text : text;
+    return text;
 }
 
 // The number a value stands for in a number format, or nullopt for text that is no number.
