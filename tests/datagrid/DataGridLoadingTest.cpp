@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "datagrid/DataGrid.h"
-#include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
-#include "platform/suite/StoredProcedureCommand.h"
+#include "tests/datagrid/DatabaseLoadingSuite.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/datagrid/LoadingTestData.h"
 
@@ -11,6 +10,7 @@ namespace orvex::datagrid {
 namespace {
 
 using runtime::Variant;
+using testing::DatabaseLoadingTest;
 using testing::ErrorOf;
 using testing::MakeRecordset;
 
@@ -182,106 +182,9 @@ TEST_F(DataGridLoadingTest, ANegativeLoadFieldsLoadsNothingButClosesAndShows) {
     EXPECT_TRUE(control->Extender().Visible());
 }
 
-// ---- through the database services ----------------------------------------------------------------------
-
-const char* const CustomerLibrary = R"(
-CREATE TABLE QZTDTA.CUSTMAST (CUSNO DECIMAL(7, 0) NOT NULL PRIMARY KEY, CUSNAM CHAR(12) NOT NULL, CUSCTY VARCHAR(20),
-                       CRTDTE DECIMAL(8, 0));
-INSERT INTO QZTDTA.CUSTMAST VALUES (1001, 'Harbor', 'Portland', 20240131), (1002, 'Millbrook', 'Salem', 20231225),
-                            (1003, 'Northwind', 'Eugene', 0))";
-
-const char* const CatalogLibrary = R"(
-CREATE TABLE QSYS2.SYSCOLUMNS (TABLE_SCHEMA VARCHAR(128) NOT NULL, TABLE_NAME VARCHAR(128) NOT NULL,
-                         COLUMN_NAME VARCHAR(128) NOT NULL, COLUMN_TEXT VARCHAR(50));
-INSERT INTO QSYS2.SYSCOLUMNS VALUES ('QZTDTA', 'CUSTMAST', 'CUSNO', 'Customer number'),
-                              ('QZTDTA', 'CUSTMAST', 'CUSNAM', 'Customer name');
-CREATE TABLE QSYS2.SYSPROCS (ROUTINE_SCHEMA VARCHAR(128) NOT NULL, ROUTINE_NAME VARCHAR(128) NOT NULL,
-                       ROUTINE_DEFINITION VARCHAR(32000) NOT NULL);
-CREATE TABLE QSYS2.SYSPARMS (SPECIFIC_SCHEMA VARCHAR(128) NOT NULL, SPECIFIC_NAME VARCHAR(128) NOT NULL,
-                       ORDINAL_POSITION INTEGER NOT NULL, PARAMETER_MODE VARCHAR(5) NOT NULL,
-                       PARAMETER_NAME VARCHAR(128) NOT NULL, DATA_TYPE VARCHAR(128) NOT NULL, "DEFAULT" VARCHAR(2000));
-INSERT INTO QSYS2.SYSPROCS VALUES ('QZTDTA', 'GETCUSTOMERS',
-                             'SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST WHERE CUSNO >= :MINCUS ORDER BY CUSNO'),
-                            ('QZTDTA', 'NOHEADER', 'SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST');
-INSERT INTO QSYS2.SYSPARMS VALUES ('QZTDTA', 'GETCUSTOMERS', 1, 'IN', 'MINCUS', 'DECIMAL(7, 0)', NULL),
-                            ('QZTDTA', 'GETCUSTOMERS', 2, 'OUT', 'PrmHdr', 'VARCHAR(200)', '''Number, Name'''))";
-
-class DataGridDatabaseLoadingTest : public DataGridLoadingTest {
-protected:
-    testing::LoadingDatabase database{{{"QZTDTA", CustomerLibrary}, {"QSYS2", CatalogLibrary}}};
-};
-
-TEST_F(DataGridDatabaseLoadingTest, LoadSQLRunsTheTextWithItsValuesAndKeepsItAsRecordSource) {
-    const std::string sql = "SELECT CUSNO, CUSNAM, CRTDTE FROM QZTDTA.CUSTMAST WHERE CUSNO >= ? ORDER BY CUSNO";
-    EXPECT_TRUE(control->LoadSQL(sql, Captions({Variant(int32_t{1002})})));
-    EXPECT_EQ(control->RecordSource(), sql);
-    EXPECT_EQ(Column(1), (std::vector<std::string>{"1002", "1003"}));
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"Millbrook   ", "Northwind   "}));
-    EXPECT_EQ(Column(3), (std::vector<std::string>{"12/25/2023", ""}));
-
-    const size_t signals = control->ChangedProperties().size();
-    EXPECT_TRUE(control->LoadSQL("", Captions({Variant(int32_t{1003})})));
-    EXPECT_EQ(Column(1), (std::vector<std::string>{"1003"}));
-    const auto& changed = control->ChangedProperties();
-    EXPECT_EQ(std::count(changed.begin() + static_cast<std::ptrdiff_t>(signals), changed.end(), "RecordSource"), 0);
-
-    try {
-        control->LoadSQL("SELECT NOSUCH FROM QZTDTA.CUSTMAST");
-        ADD_FAILURE() << "no error";
-    } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed);
-        EXPECT_EQ(e.Description(), "no such column: NOSUCH");  // the database's own message
-    }
-}
-
-TEST_F(DataGridDatabaseLoadingTest, LoadAsRowsTakesCaptionsFromTheCatalogOfTheNamedTables) {
-    struct Case {
-        std::string Sql;
-        std::vector<std::string> Captions;
-    };
-    const std::vector<Case> cases = {
-        {"SELECT CUSNO, CUSNAM, CUSCTY FROM QZTDTA.CUSTMAST WHERE CUSNO = 1001",
-         {"Customer number", "Customer name", "CUSCTY"}},
-        {"SELECT CUSNO, CUSNAM, CUSCTY FROM qztdta.custmast WHERE CUSNO = 1001", {"CUSNO", "CUSNAM", "CUSCTY"}},
-        {"SELECT C.CUSNO, C.CUSNAM, C.CUSCTY FROM QZTDTA.CUSTMAST C WHERE C.CUSNO = 1001",
-         {"Customer number", "Customer name", "CUSCTY"}},
-        // A quote next to a name stays inside the name's literal in the catalog query.
-        {"SELECT QZTX.CUSNO, QZTX.CUSNAM, QZTX.CUSCTY FROM QZTDTA.CUSTMAST QZTX WHERE QZTX.CUSCTY<>'Salem' "
-         "AND QZTX.CUSNO = 1001",
-         {"Customer number", "Customer name", "CUSCTY"}},
-    };
-    control->LoadFields(dgLoadAsRows);
-    for (const Case& c : cases) {
-        control->LoadSQL(c.Sql);
-        EXPECT_EQ(Column(0), c.Captions) << c.Sql;
-        EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "Harbor      ", "Portland"})) << c.Sql;
-    }
-}
-
-TEST_F(DataGridDatabaseLoadingTest, AStoredProcedureTakesItsCaptionsFromPrmHdr) {
-    suite::StoredProcedureCommand procedure("QZTDTA.GETCUSTOMERS");
-    EXPECT_TRUE(control->LoadStoredProcedure(procedure, Captions({Variant(int32_t{1002})})));
-    EXPECT_EQ(Column(1), (std::vector<std::string>{"1002", "1003"}));
-    EXPECT_EQ(grid.TextMatrix(0, 0), "Number");
-    EXPECT_EQ(grid.TextMatrix(0, 1), " Name");
-
-    control->LoadStoredProcedure(procedure, Captions({Variant(int32_t{1001})}), Captions({Variant("A"), Variant("B")}));
-    EXPECT_EQ(grid.TextMatrix(0, 1), "B");
-
-    suite::StoredProcedureCommand plain("QZTDTA.NOHEADER");
-    EXPECT_TRUE(control->LoadStoredProcedure(plain));
-    EXPECT_EQ(grid.TextMatrix(0, 1), "CUSNO");
-    EXPECT_EQ(grid.Rows(), grid.FixedRows() + 3);
-}
-
-TEST_F(DataGridDatabaseLoadingTest, AColumnDropDownListComesFromAQuery) {
-    control->Cols(3);
-    control->LoadColComboList(2, "SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST WHERE CUSNO <= 1002 ORDER BY CUSNO",
-                              "CUSNAM", "CUSNO");
-    EXPECT_EQ(control->ColComboList(2), "#1001;Harbor      |#1002;Millbrook   ");
-    control->LoadColComboList(2, "SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST WHERE CUSNO = 0", "CUSNAM", "CUSNO");
-    EXPECT_EQ(control->ColComboList(2), "");
-}
+// The loading methods through the database services, on library files (the server runs the same suite in
+// the PostgreSQL tests).
+INSTANTIATE_TEST_SUITE_P(Databases, DatabaseLoadingTest, ::testing::Values(testing::LibraryFiles()), testing::NameOf);
 
 }  // namespace
 }  // namespace orvex::datagrid
