@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ado/Recordset.h"
+#include "bench/support/RecordsetReading.h"
 #include "platform/suite/ODBCConnection.h"
 
 namespace {
@@ -104,22 +104,7 @@ void PsqlCsvToDevNull(benchmark::State& state) {
 
 void ODBCRecordsetFieldValue(benchmark::State& state) {
     auto connection = std::make_shared<orvex::suite::ODBCConnection>(Server().ConnectionString("bench"));
-    int64_t rows = 0;
-    for (auto _ : state) {
-        orvex::ado::RecordsetPtr rs = connection->Execute(Query);
-        int64_t checksum = 0;
-        while (!rs->Eof()) {
-            for (int32_t i = 0; i < 10; ++i) {
-                const orvex::runtime::Variant value = rs->Fields().Item(i)->Value();
-                checksum += value.VarType();
-            }
-            rs->MoveNext();
-            ++rows;
-        }
-        rs->Close();
-        benchmark::DoNotOptimize(checksum);
-    }
-    state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
+    orvex::bench::ReadEveryFieldValue(state, [&] { return connection->Execute(Query); }, 10);
 }
 
 BENCHMARK(PsqlCsvToDevNull)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
