@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/runtime/Error.h"
 #include "platform/suite/GridPageLayout.h"
 #include "platform/suite/PrintOutput.h"
+#include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/win32/Shell.h"
 
 namespace orvex::suite {
@@ -150,28 +151,21 @@ void DrawPage(cairo_t* cr, const PrintableGrid& grid, const GridPage& page, cons
     cairo_show_page(cr);
 }
 
-// A file being written under a temporary name; it takes its real name only when complete.
-class PartFile {
-public:
-    explicit PartFile(std::filesystem::path target)
-        : target_(std::move(target)), part_(target_.parent_path() / ("." + target_.filename().string() + ".part")) {}
-    ~PartFile() {
-        std::error_code ignored;
-        if (!done_) std::filesystem::remove(part_, ignored);
-    }
-    const std::filesystem::path& Path() const { return part_; }
-    void Commit() {
-        std::error_code error;
-        std::filesystem::rename(part_, target_, error);
-        if (error) win32::RaiseFileError(error.value(), target_);
-        done_ = true;
-    }
-
-private:
-    std::filesystem::path target_;
-    std::filesystem::path part_;
-    bool done_ = false;
+// Where cairo hands the PDF in pieces: the file that replaces the target. The first failure is kept, for
+// the error the print raises.
+struct PdfSink {
+    int Descriptor = -1;
+    int Error = 0;
 };
+
+cairo_status_t WritePdf(void* closure, const unsigned char* data, unsigned int length) {
+    auto* sink = static_cast<PdfSink*>(closure);
+    if (sink->Error == 0) {
+        const std::string piece(reinterpret_cast<const char*>(data), length);
+        sink->Error = win32::FileDescriptor::WriteAll(sink->Descriptor, piece);
+    }
+    return sink->Error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
 
 }  // namespace
 
@@ -196,9 +190,11 @@ void GridPrinter::PrintGrid(PrintableGrid& Grid, std::string& DocumentTitle, boo
 
     std::vector<GridPage> pages = GridPageLayout::Pages(Grid, area.Width, area.Height - blocks);
     std::filesystem::path file = PrintOutput::NewFileName(DocumentTitle);
-    PartFile part(file);
-    cairo_surface_t* surface = cairo_pdf_surface_create(part.Path().c_str(), Points(area.PageWidth),
-                                                        Points(area.PageHeight));
+    // The file takes its name only when complete: a failed print leaves nothing behind.
+    win32::FileReplacement replacement(file);
+    PdfSink sink{replacement.Descriptor()};
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(WritePdf, &sink, Points(area.PageWidth), Points(area.PageHeight));
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, DocumentTitle.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ORVEX");
     cairo_t* cr = cairo_create(surface);
@@ -209,9 +205,11 @@ void GridPrinter::PrintGrid(PrintableGrid& Grid, std::string& DocumentTitle, boo
     }
     context.reset();
     cairo_surface_finish(surface);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) win32::RaiseFileError(EIO, file);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        win32::RaiseFileError(sink.Error != 0 ? sink.Error : EIO, file);
+    }
     owned.reset();
-    part.Commit();
+    replacement.Commit();
     outputFile_ = file;
     pageCount_ = static_cast<int32_t>(pages.size());
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/suite/PrintOutput.h"
+#include "platform/win32/FileFaults.h"
 #include "tests/support/TestEnvironment.h"
 
 // Fontconfig, which cairo uses for text, keeps a configuration for the life of the process that the
@@ -227,6 +228,33 @@ TEST_F(GridPrinterTest, RefusesBadArgumentsBeforeWritingAnything) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(TestEnvironment::Scratch() / "Documents" / "ORVEX Print"));
+}
+
+// A print is written whole or not at all: one that fails as its file reaches the disk or takes its name
+// raises the file error and leaves the print folder as it was, the earlier prints untouched.
+TEST_F(GridPrinterTest, AFailedPrintLeavesThePrintFolderAsItWas) {
+    runtime::ScopedClock clock(std::make_shared<runtime::VirtualClock>());
+    TestGrid grid(3, 2);
+    Print(printer, grid, PrintArgs{});
+    const std::filesystem::path earlier = printer.OutputFile();
+    const std::string printed = Read(earlier);
+    struct Case {
+        win32::FileOperation step;
+        int32_t number;
+    };
+    for (const Case& c : {Case{win32::FileOperation::Flush, 61}, Case{win32::FileOperation::Rename, 75}}) {
+        win32::ScopedFileFault fault(c.step, "", c.number);
+        try {
+            Print(printer, grid, PrintArgs{});
+            ADD_FAILURE() << "no error for fault " << c.number;
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), c.number);
+        }
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(earlier.parent_path())) files.push_back(entry);
+        EXPECT_EQ(files, std::vector<std::filesystem::path>{earlier}) << "fault " << c.number;
+        EXPECT_EQ(Read(earlier), printed);
+    }
 }
 
 TEST_F(GridPrinterTest, HandsPrintsToTheSpoolerAndPreviewsToTheViewer) {
