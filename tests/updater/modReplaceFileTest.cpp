@@ -2,12 +2,17 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileFaults.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/updater/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace orvex::updater {
 namespace {
@@ -74,6 +79,40 @@ TEST(ReplaceFile, AReplacedFileKeepsItsModeAndAnAddedOneTakesTheNewFiles) {
         EXPECT_EQ(Contents(folder / c.destination), "new program") << c.destination;
         EXPECT_EQ(fs::status(folder / c.destination).permissions() & fs::perms::all, c.mode) << c.destination;
     }
+}
+
+// The copy streams: what the new file has given so far is already in the staged copy while the rest is
+// still to come, so a file larger than memory can be copied. The new file is a named pipe the test
+// writes, which holds the copy between its chunks for as long as the test wants.
+TEST(ReplaceFile, CopiesTheNewFileInChunksAsItIsRead) {
+    const fs::path folder = TestEnvironment::Scratch();
+    const fs::path source = folder / "new.bin";
+    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    Write(folder / "installed.bin", "old program");
+    const auto staged = [&]() -> fs::path {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != source && entry.path().filename() != "installed.bin") return entry.path();
+        return {};
+    };
+    std::thread copy([&] {
+        try {
+            modReplaceFile::ReplaceFile(source.string(), (folder / "installed.bin").string());
+        } catch (const runtime::Error& error) {
+            ADD_FAILURE() << error.Description();
+        }
+    });
+    const int writer = ::open(source.c_str(), O_WRONLY);  // meets the copy as it opens the new file
+    const std::string first(300000, 'a'), rest(200000, 'b');
+    const bool firstWritten = ::write(writer, first.data(), first.size()) == static_cast<ssize_t>(first.size());
+    const bool streamed = orvex::testing::WaitUntil(
+        [&] { return !staged().empty() && Contents(staged()) == first; }, {folder});
+    EXPECT_EQ(Contents(folder / "installed.bin"), "old program");
+    const bool restWritten = ::write(writer, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
+    ::close(writer);
+    copy.join();
+    EXPECT_TRUE(firstWritten && restWritten);
+    EXPECT_TRUE(streamed) << "the first part was not in the staged copy before the new file ended";
+    EXPECT_EQ(Contents(folder / "installed.bin"), first + rest);
 }
 
 }  // namespace
