@@ -29,7 +29,6 @@ using runtime::Error;
 namespace FileSystem = win32::FileSystem;
 
 const std::string CrLf = "\r\n";
-const std::string ProgramName = "ORVEXUpdateWarden";
 const std::string DebugModeKey = "SOFTWARE\\Tolvane, Ltd\\";
 const std::string RunOnceKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 

@@ -13,6 +13,9 @@
 
 namespace orvex::updater {
 
+// The update program's name: its title, and the title of each of its message boxes.
+inline const std::string ProgramName = "ORVEXUpdateWarden";
+
 // The update program's only window. Loading resets the log, reads the list of the suite's programs
 // that may be running and starts the poll timer; the first tick that finds none of them holding its
 // global semaphore applies the file list (DoUpdates), removes the reboot marker, starts again the

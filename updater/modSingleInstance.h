@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/forms/Driver.h"
 #include "platform/win32/FileLock.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace orvex::updater::modSingleInstance {
@@ -15,5 +17,11 @@ std::unique_ptr<win32::FileLock> TakeGuard();
 
 // The one line a start that finds the guard taken reports, or that cannot take it.
 std::string RefusalText(const win32::FileLock& guard);
+
+// Ends a start that did not take the guard, touching nothing of the update program that holds it: the
+// refusal's line on `errors` and, when the program shows windows (`windowed` is its driver; null at the
+// terminal), the same text in a message box titled "ORVEXUpdateWarden" that the person closes. Returns
+// the program's exit code, 1.
+int RefuseStart(const win32::FileLock& guard, std::ostream& errors, std::shared_ptr<forms::Driver> windowed);
 
 }  // namespace orvex::updater::modSingleInstance

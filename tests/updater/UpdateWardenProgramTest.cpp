@@ -2,6 +2,7 @@
 // machine, on the real clock. Every wait is for something the programs write, with a deadline.
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/updater/TestFiles.h"
@@ -12,57 +13,21 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace orvex::updater {
 namespace {
 
 namespace fs = std::filesystem;
 using orvex::testing::TestEnvironment;
+using orvex::testing::ChildProcess;
 using namespace testfiles;
 
 bool Contains(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
-
-// A program the test starts; killed when the test ends unless it has ended before.
-class Child {
-public:
-    Child(const fs::path& program, const fs::path& output) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ), 0) << program;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ <= 0 || exited_) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_t Pid() const { return pid_; }
-    void Signal(int signal) const { ::kill(pid_, signal); }
-    // True once the program has ended; its exit status in `status`.
-    bool Exited() {
-        if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-        return exited_;
-    }
-    int Status() const { return status_; }
-
-private:
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    int status_ = 0;
-};
 
 TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt) {
     const fs::path scratch = TestEnvironment::Scratch();
@@ -113,9 +78,9 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
         return orvex::testing::WaitUntil(condition, {scratch, makerFolder, makerFolder / "Temp"}, programs);
     };
 
-    Child suite(makerFolder / "suiteapp", scratch / "suiteapp.out");
+    ChildProcess suite(makerFolder / "suiteapp", {}, scratch / "suiteapp.out");
     ASSERT_TRUE(waitFor([&] { return suiteStarts().size() == 1; }));
-    Child warden(bin / "updatewarden", scratch / "updatewarden.out");
+    ChildProcess warden(bin / "updatewarden", {}, scratch / "updatewarden.out");
     const std::string found = "Semaphore found for:  " + maker + "\\suiteapp";
     ASSERT_TRUE(waitFor([&] { return Contains(logLines(), found); })) << Contents(log);
 
@@ -172,7 +137,7 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
     // Once done, the window closes even while the suite program runs, and the program ends.
     warden.Signal(SIGTERM);
     ASSERT_TRUE(waitFor([&] { return warden.Exited(); }, {warden.Pid()}));
-    EXPECT_TRUE(WIFEXITED(warden.Status()) && WEXITSTATUS(warden.Status()) == 0);
+    EXPECT_TRUE(warden.ExitedWith(0));
     const Lines shown = SplitLines(Contents(scratch / "updatewarden.out"), "\n");
     EXPECT_EQ(Lines(shown.begin(), shown.begin() + 2), (Lines{"Update Warden", "Close all QZT apps"}));
     EXPECT_EQ(Lines(shown.end() - 5, shown.end()),
@@ -220,15 +185,15 @@ TEST_F(QuietMachine, ASecondUpdateProgramChangesNothingWhileTheFirstRuns) {
     Write(win32::Paths::ToLinux("C:\\Temp\\Update\\one.txt"), "new one");
 
     // The first finds nothing to update and stays open, writing nothing more.
-    Child first(bin / "updatewarden", scratch / "first.out");
+    ChildProcess first(bin / "updatewarden", {}, scratch / "first.out");
     const Lines idle{"Retry failed!  Done.", "Unload timer enabled", "NOT unloading:  ShowForm:  True     Nothingtodo:  True"};
     ASSERT_TRUE(WaitFor([&] { return LogEnds(idle); }, {first.Pid()})) << Contents(log);
     Write(makerFolder / "UpdateWardenFilelist.ini", "C:\\Temp\\Update\\one.txt=" + maker + "\\one.txt\r\n");
     const std::string firstLog = Contents(log);
 
-    Child second(bin / "updatewarden", scratch / "second.out");
+    ChildProcess second(bin / "updatewarden", {}, scratch / "second.out");
     ASSERT_TRUE(WaitFor([&] { return second.Exited(); }, {second.Pid()}));
-    EXPECT_TRUE(WIFEXITED(second.Status()) && WEXITSTATUS(second.Status()) == 1);
+    EXPECT_TRUE(second.ExitedWith(1));
     EXPECT_EQ(Contents(scratch / "second.out"),
               "ORVEXUpdateWarden is already running on this machine; this start changes nothing.\n");
     EXPECT_EQ(Contents(log), firstLog);
@@ -238,7 +203,7 @@ TEST_F(QuietMachine, ASecondUpdateProgramChangesNothingWhileTheFirstRuns) {
 
     first.Signal(SIGKILL);
     ASSERT_TRUE(WaitFor([&] { return first.Exited(); }, {first.Pid()}));
-    Child third(bin / "updatewarden", scratch / "third.out");
+    ChildProcess third(bin / "updatewarden", {}, scratch / "third.out");
     ASSERT_TRUE(WaitFor([&] { return LogEnds({done}); }, {third.Pid()})) << Contents(log);
     EXPECT_EQ(Contents(makerFolder / "one.txt"), "new one");
     EXPECT_EQ(LogLines().front(), "Checking to see if we have an available list of apps...");
@@ -256,7 +221,7 @@ TEST_F(QuietMachine, AnUpdateKilledDuringACopyLeavesTheInstalledFileWhole) {
     const Lines installed{"PossiblyRunningApps.ini", "Temp", "UpdateWardenFilelist.ini", "program.bin"};
 
     {
-        Child killed(bin / "updatewarden", scratch / "killed.out");
+        ChildProcess killed(bin / "updatewarden", {}, scratch / "killed.out");
         const std::string copying = "Copying 'C:\\Temp\\Update\\program.bin' to:  '" + maker + "\\program.bin'";
         ASSERT_TRUE(WaitFor([&] { return Contains(LogLines(), copying); }, {killed.Pid()})) << Contents(log);
         const int writer = ::open(source.c_str(), O_WRONLY);  // meets the copy as it opens the new file
@@ -273,7 +238,7 @@ TEST_F(QuietMachine, AnUpdateKilledDuringACopyLeavesTheInstalledFileWhole) {
 
     fs::remove(source);
     Write(source, "new program");
-    Child next(bin / "updatewarden", scratch / "next.out");
+    ChildProcess next(bin / "updatewarden", {}, scratch / "next.out");
     ASSERT_TRUE(WaitFor([&] { return LogEnds({done}); }, {next.Pid()})) << Contents(log);
     EXPECT_EQ(Contents(makerFolder / "program.bin"), "new program");
     EXPECT_EQ(MakerFolderNames(), (Lines{"PossiblyRunningApps.ini", "Temp", "program.bin"}));

@@ -3,8 +3,9 @@
 // suite's programs have ended, applies the file list, starts the programs again and ends when the
 // window is closed. A close request (the close box, or SIGINT and SIGTERM) asks the window to close;
 // it refuses while suite programs still run and no update is done. Only one update program runs on a
-// machine: a second start writes one line to standard error and ends with exit code 1 before it reads
-// or writes anything of the first.
+// machine: a second start writes one line to standard error (and shows it in a message box when it
+// runs in windows) and ends with exit code 1 before it reads or writes anything of the first.
+#include "platform/desktop/DesktopDriver.h"
 #include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/Application.h"
 #include "updater/frmMain.h"
@@ -12,17 +13,30 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "platform/runtime/Error.h"
+
+namespace {
+
+// The desktop driver when the program runs in windows; null at the terminal, where the refusal's line on
+// standard error says all (and so does a driver that cannot be chosen).
+std::shared_ptr<orvex::forms::Driver> WindowedDriver() {
+    try {
+        std::ostringstream ignored;
+        return std::dynamic_pointer_cast<orvex::desktop::DesktopDriver>(orvex::desktop::ProgramDriver(ignored));
+    } catch (const orvex::runtime::Error&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 int main() {
     using namespace orvex;
     // Loading the window deletes the log: the guard comes before anything else.
     const std::unique_ptr<win32::FileLock> guard = updater::modSingleInstance::TakeGuard();
-    if (!guard->Held()) {
-        std::cerr << updater::modSingleInstance::RefusalText(*guard) << std::endl;
-        return 1;
-    }
+    if (!guard->Held()) return updater::modSingleInstance::RefuseStart(*guard, std::cerr, WindowedDriver());
     std::shared_ptr<forms::Driver> person;
     try {
         person = desktop::ProgramDriver();
@@ -31,7 +45,7 @@ int main() {
         return 2;
     }
     forms::Application application(person);
-    application.App().Title("ORVEXUpdateWarden");
+    application.App().Title(updater::ProgramName);
     auto window = std::make_shared<updater::frmMain>();
     person->ShowStatus(window->Caption());
     window->Show();

@@ -3,14 +3,10 @@
 // test waits for the window by the server's own events and for the program's end by its process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +16,9 @@
 
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/TestEnvironment.h"
-
-extern char** environ;
 
 namespace orvex::desktop {
 namespace {
@@ -98,42 +93,6 @@ private:
     xcb_window_t root_ = 0;
 };
 
-// A program the test starts on the desktop driver; killed when the test ends unless it has ended.
-class Program {
-public:
-    Program(const fs::path& program, std::vector<std::string> arguments, const fs::path& output) {
-        ::setenv("ORVEX_DRIVER", "desktop", 1);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        arguments.insert(arguments.begin(), program.string());
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ), 0) << program;
-        posix_spawn_file_actions_destroy(&actions);
-        ::setenv("ORVEX_DRIVER", "console", 1);
-    }
-    ~Program() {
-        if (pid_ <= 0 || exited_) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_t Pid() const { return pid_; }
-    bool Exited() {
-        if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-        return exited_;
-    }
-    int Status() const { return status_; }
-
-private:
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    int status_ = 0;
-};
-
 std::string Contents(const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -167,7 +126,7 @@ TEST(ProgramWindows, EachProgramOpensItsWindowAndClosesItOnACloseRequest) {
     for (const Case& c : cases) {
         PrepareUpdateMachine();
         const fs::path output = TestEnvironment::Scratch() / (std::string(c.program) + ".out");
-        Program program(bin / c.program, c.arguments, output);
+        orvex::testing::ChildProcess program(bin / c.program, c.arguments, output, {"ORVEX_DRIVER=desktop"});
         const xcb_window_t window = server.NextMappedWindow(std::chrono::seconds(60));
         ASSERT_NE(window, 0u) << c.program << " showed no window: " << Contents(output);
         EXPECT_EQ(server.Title(window).rfind(c.title, 0), 0u) << c.program << ": " << server.Title(window);
@@ -175,9 +134,33 @@ TEST(ProgramWindows, EachProgramOpensItsWindowAndClosesItOnACloseRequest) {
         server.RequestClose(window);
         ASSERT_TRUE(orvex::testing::WaitUntil([&] { return program.Exited(); }, {}, {program.Pid()}))
             << c.program << " did not end: " << Contents(output);
-        EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
-            << c.program << ": " << Contents(output);
+        EXPECT_TRUE(program.ExitedWith(0)) << c.program << ": " << Contents(output);
     }
+}
+
+// A second update program started on the desktop while one runs tells the person why it ends in a message
+// box titled "ORVEXUpdateWarden", as well as on standard error, and ends with 1 once the box is closed; the
+// first goes on.
+TEST(ProgramWindows, ASecondUpdateProgramShowsWhyItEndsInAMessageBox) {
+    XServer server;
+    ASSERT_TRUE(server.Connected()) << "run under xvfb-run";
+    PrepareUpdateMachine();
+    const fs::path bin = TestEnvironment::BinaryFolder();
+    const fs::path scratch = TestEnvironment::Scratch();
+    orvex::testing::ChildProcess first(bin / "updatewarden", {}, scratch / "first.out", {"ORVEX_DRIVER=desktop"});
+    ASSERT_NE(server.NextMappedWindow(std::chrono::seconds(60)), 0u) << Contents(scratch / "first.out");
+
+    orvex::testing::ChildProcess second(bin / "updatewarden", {}, scratch / "second.out", {"ORVEX_DRIVER=desktop"});
+    const xcb_window_t box = server.NextMappedWindow(std::chrono::seconds(60));
+    ASSERT_NE(box, 0u) << "no message box: " << Contents(scratch / "second.out");
+    EXPECT_EQ(server.Title(box), "ORVEXUpdateWarden");
+    EXPECT_FALSE(second.Exited()) << "the box waits for the person";
+    server.RequestClose(box);
+    ASSERT_TRUE(orvex::testing::WaitUntil([&] { return second.Exited(); }, {}, {second.Pid()}));
+    EXPECT_TRUE(second.ExitedWith(1));
+    EXPECT_EQ(Contents(scratch / "second.out"),
+              "ORVEXUpdateWarden is already running on this machine; this start changes nothing.\n");
+    EXPECT_FALSE(first.Exited());
 }
 
 }  // namespace
