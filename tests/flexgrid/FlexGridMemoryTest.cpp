@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/flexgrid/FlexGrid.h"
+#include "platform/runtime/Error.h"
+#include "tests/support/TestEnvironment.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace orvex::flexgrid {
+namespace {
+
+// Caps the process's address space a little above what it uses now, loads the grid file, and ends the
+// process with the error number the load raised (0 when it loaded).
+[[noreturn]] void LoadUnderAnAddressSpaceCap(const std::string& file) {
+    FlexGrid grid;
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{64} << 20);
+    const rlimit limit{cap, cap};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(100);
+    try {
+        grid.LoadGrid(file, flexFileData);
+    } catch (const runtime::Error& error) {
+        std::_Exit(error.Number());
+    }
+    std::_Exit(0);
+}
+
+// An allocation that fails while a grid file loads is error 7 "Out of memory", never the end of the
+// program. A data file of a few bytes asks for the largest grid the engine allows, which a process
+// whose address space is capped 64 MB above its start cannot hold; the load runs in a child process.
+TEST(FlexGridFile, ALoadThatCannotAllocateFailsWithOutOfMemory) {
+#ifdef ORVEX_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front: no cap on it can be set";
+#endif
+    const auto file = (orvex::testing::TestEnvironment::Scratch() / "largest.txt").string();
+    std::ofstream(file, std::ios::binary) << "ORVEX FlexGrid 1\nwhat\t1\t0\nsize\t" << FlexGrid::MaxRows << '\t'
+                                          << FlexGrid::MaxCols << "\t0\t0\nend\n";
+    EXPECT_EXIT(LoadUnderAnAddressSpaceCap(file), ::testing::ExitedWithCode(runtime::err::OutOfMemory), "");
+}
+
+}  // namespace
+}  // namespace orvex::flexgrid
