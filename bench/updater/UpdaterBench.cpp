@@ -1,8 +1,8 @@
 // The update program's copy of a new file into place (modReplaceFile::ReplaceFile, in a process of its
-// own, from start to end) against cp copying the same 150 MB file, with the peak memory of each side.
-// Goal: the copy's memory stays bounded whatever the file's size, within a few MiB of cp's, and its time
-// within 1.5x of cp's (it also flushes the file to disk, which cp does not). The files live in a
-// temporary folder.
+// own, from start to end) against dd copying the same 150 MB file in 1 MiB blocks and flushing it to
+// disk (conv=fsync), as the copy does, with the peak memory of each side. Goal: the copy's memory stays
+// bounded whatever the file's size, within a few MiB of dd's, and its time within 1.5x of dd's. The
+// files live in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -50,9 +50,9 @@ void BM_UpdateCopy(benchmark::State& state) {
     orvex::bench::TimeChild(state, {Self(), "--copy", from, to});
 }
 
-void BM_Cp(benchmark::State& state) {
+void BM_DdFsync(benchmark::State& state) {
     const std::string from = NewFile(state.range(0)).string(), to = (Folder() / "copied.bin").string();
-    orvex::bench::TimeChild(state, {"cp", from, to});
+    orvex::bench::TimeChild(state, {"dd", "if=" + from, "of=" + to, "bs=1M", "conv=fsync", "status=none"});
 }
 
 void Register(benchmark::internal::Benchmark* benchmark) {
@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     Register(benchmark::RegisterBenchmark("BM_UpdateCopy", BM_UpdateCopy));
-    Register(benchmark::RegisterBenchmark("BM_Cp", BM_Cp));
+    Register(benchmark::RegisterBenchmark("BM_DdFsync", BM_DdFsync));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    orvex::bench::RatioReporter reporter({{"update copy, 150 MB", "BM_UpdateCopy/150", "cp", "BM_Cp/150"}});
+    orvex::bench::RatioReporter reporter({{"update copy, 150 MB", "BM_UpdateCopy/150", "dd conv=fsync", "BM_DdFsync/150"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fs::remove_all(Folder());
