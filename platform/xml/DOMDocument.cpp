@@ -33,16 +33,16 @@ void DOMDocument::Replace(std::shared_ptr<XmlDocumentData> data) {
     node_ = reinterpret_cast<xmlNodePtr>(data_->Doc());
 }
 
-bool DOMDocument::load(const std::string& path) {
-    auto data = SafeParser::ParseFile(path);
-    Replace(data ? data : EmptyDocument());
-    return data != nullptr;
-}
+bool DOMDocument::load(const std::string& path) { return Take(SafeParser::ParseFile(path)); }
 
-bool DOMDocument::loadXML(const std::string& text) {
-    auto data = SafeParser::ParseText(text);
-    Replace(data ? data : EmptyDocument());
-    return data != nullptr;
+bool DOMDocument::loadBytes(std::string_view bytes) { return Take(SafeParser::ParseFileBytes(bytes)); }
+
+bool DOMDocument::loadXML(const std::string& text) { return Take(SafeParser::ParseText(text)); }
+
+bool DOMDocument::Take(std::shared_ptr<XmlDocumentData> data) {
+    const bool parsed = data != nullptr;
+    Replace(parsed ? std::move(data) : EmptyDocument());
+    return parsed;
 }
 
 std::string DOMDocument::xml() const { return XmlSerializer::Document(*data_); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/xml/DOMElement.h"
 #include "platform/xml/DOMNode.h"
@@ -17,6 +18,8 @@ public:
     // Replaces the document by the parsed file. False, and an empty document, when the file cannot be
     // read or does not parse; nothing is raised.
     bool load(const std::string& path);
+    // Replaces the document by the parsed bytes of a file, read as load reads the file's.
+    bool loadBytes(std::string_view bytes);
     // Replaces the document by the parsed text; False and an empty document when it does not parse.
     bool loadXML(const std::string& text);
     // The document as text: the declaration when it had one, then each top-level node on its own line.
@@ -37,6 +40,8 @@ public:
 
 private:
     void Replace(std::shared_ptr<XmlDocumentData> data);
+    // Replaces the document by a parsed one; an empty document and False when there is none.
+    bool Take(std::shared_ptr<XmlDocumentData> data);
 };
 
 // The name the system creates documents by.

@@ -3,16 +3,6 @@
 #include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml {
-namespace {
-
-bool IsWhitespace(std::string_view text) {
-    for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void MXXMLWriter::startDocument() {
     open_.clear();
@@ -88,7 +78,7 @@ void MXXMLWriter::endElement(std::string_view, std::string_view, std::string_vie
 
 void MXXMLWriter::characters(std::string_view text) {
     if (text.empty()) return;
-    if (!Verbatim() && IsWhitespace(text)) {
+    if (!Verbatim() && IsXmlWhitespace(text)) {
         pendingSpace_ += text;
         return;
     }

@@ -5,6 +5,7 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -18,6 +19,8 @@ namespace {
 // What the callbacks need; it sits in the parser context's _private.
 struct ParseState {
     SAXContentHandler* Handler = nullptr;
+    SAXLexicalHandler* Lexical = nullptr;
+    SAXDeclHandler* Decl = nullptr;
     // Text and attribute values delivered so far, and how much the document may deliver: entities
     // expand to at most ten times the document's own size, or 10 MB when that is more, as in a DOM load.
     size_t Delivered = 0;
@@ -101,6 +104,26 @@ void Characters(void* ctx, const xmlChar* text, int length) {
     });
 }
 
+// A CDATA section, reported with its boundaries to a lexical handler.
+void CDATABlock(void* ctx, const xmlChar* text, int length) {
+    Deliver(ctx, [](ParseState& s) { s.Lexical->startCDATA(); });
+    Characters(ctx, text, length);
+    Deliver(ctx, [](ParseState& s) { s.Lexical->endCDATA(); });
+}
+
+void Comment(void* ctx, const xmlChar* text) {
+    Deliver(ctx, [&](ParseState& s) { s.Lexical->comment(View(text)); });
+}
+
+void EntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                xmlChar* content) {
+    // The parser looks the entities up in its private tree.
+    xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+    if (type == XML_INTERNAL_GENERAL_ENTITY) {
+        Deliver(ctx, [&](ParseState& s) { s.Decl->internalEntityDecl(View(name), View(content)); });
+    }
+}
+
 void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
     Deliver(ctx, [&](ParseState& s) { s.Handler->processingInstruction(View(target), View(data)); });
 }
@@ -116,36 +139,50 @@ struct ContextDeleter {
 
 }  // namespace
 
-void SAXXMLReader::parse(const std::string& text) {
+void SAXXMLReader::parse(const std::string& text) { Run(text, Source::Text); }
+
+void SAXXMLReader::parseBytes(std::string_view bytes) { Run(bytes, Source::FileBytes); }
+
+void SAXXMLReader::Run(std::string_view bytes, Source source) {
     SAXContentHandler none;
     ParseState state;
     state.Handler = handler_ ? handler_.get() : &none;
-    state.Allowed = std::max<size_t>(XML_MAX_TEXT_LENGTH, 10 * text.size());
-    if (text.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
-    if (std::string refusal = SafeParser::AttributeLimitError(text); !refusal.empty()) RaiseXmlError(refusal);
+    state.Lexical = lexical_.get();
+    state.Decl = decl_.get();
+    // A file's bytes are bound by the parser's own limits on entities, as in a DOM load; a text also by
+    // what it may deliver.
+    state.Allowed = source == Source::FileBytes ? SIZE_MAX : std::max<size_t>(XML_MAX_TEXT_LENGTH, 10 * bytes.size());
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
+    if (std::string refusal = SafeParser::AttributeLimitError(bytes); !refusal.empty()) RaiseXmlError(refusal);
 
     SafeParser::Initialise();
     std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt(
-        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
+        xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
     if (!ctxt) RaiseXmlError("The parser cannot be started.");
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
+    // A file's declarations are recorded as a DOM load records them, so that they bear on the content alike.
+    if (source == Source::FileBytes) xmlSAXVersion(&sax, 2);
     sax.initialized = XML_SAX2_MAGIC;
     sax.startDocument = StartDocument;
     sax.endDocument = EndDocument;
+    sax.startElement = nullptr;
+    sax.endElement = nullptr;
     sax.startElementNs = StartElement;
     sax.endElementNs = EndElement;
     sax.characters = Characters;
     sax.ignorableWhitespace = Characters;
-    sax.cdataBlock = Characters;
+    sax.cdataBlock = lexical_ ? CDATABlock : Characters;
+    sax.comment = lexical_ ? Comment : nullptr;
     sax.processingInstruction = ProcessingInstruction;
     sax.reference = Reference;
     SafeParser::Secure(&sax);
+    if (decl_) sax.entityDecl = EntityDecl;
     std::memcpy(ctxt->sax, &sax, sizeof sax);
     ctxt->_private = &state;
     // References are replaced as the DOM load replaces them, so attribute values and text arrive as the
     // document means them.
-    xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | XML_PARSE_IGNORE_ENC);
+    xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | (source == Source::Text ? XML_PARSE_IGNORE_ENC : 0));
     xmlParseDocument(ctxt.get());
     // The parser keeps a private tree for declarations it met, even in SAX mode.
     if (ctxt->myDoc != nullptr) {

@@ -20,6 +20,7 @@
 
 #include "platform/xml/AttributeLimit.h"
 #include "platform/xml/XmlDocumentData.h"
+#include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml::SafeParser {
 namespace {
@@ -42,11 +43,7 @@ xmlEntityPtr LookUpEntity(void* ctx, const xmlChar* name) {
 }
 
 bool IsWhitespace(const xmlChar* text) {
-    if (text == nullptr) return true;
-    for (; *text != 0; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
-    }
-    return true;
+    return text == nullptr || IsXmlWhitespace(reinterpret_cast<const char*>(text));
 }
 
 // xml:space on an element: 1 preserve, 0 default, -1 not given (inherit).
@@ -100,30 +97,6 @@ Context NewContext() {
     return ctxt;
 }
 
-// Reads a regular file whole; a folder, a pipe or a device is refused before any read.
-bool ReadRegularFile(const std::string& path, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT32_MAX;
-    if (read) {
-        try {
-            bytes.resize(static_cast<size_t>(info.st_size));
-            size_t done = 0;
-            while (read && done < bytes.size()) {
-                ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-                if (n < 0 && errno == EINTR) continue;
-                read = n > 0;
-                if (read) done += static_cast<size_t>(n);
-            }
-        } catch (const std::bad_alloc&) {
-            read = false;
-        }
-    }
-    ::close(fd);
-    return read;
-}
-
 std::shared_ptr<XmlDocumentData> Finish(xmlDocPtr doc) {
     if (doc == nullptr) return nullptr;
     auto data = std::make_shared<XmlDocumentData>(doc);
@@ -174,13 +147,42 @@ std::string ErrorText(_xmlParserCtxt* ctxt) {
     return "line " + std::to_string(error->line) + ": " + text;
 }
 
+std::optional<std::string> ReadFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT32_MAX) {
+        try {
+            bytes.emplace(static_cast<size_t>(info.st_size), '\0');
+            size_t done = 0;
+            while (bytes && done < bytes->size()) {
+                ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n > 0) {
+                    done += static_cast<size_t>(n);
+                } else {
+                    bytes.reset();
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            bytes.reset();
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path) {
-    std::string bytes;
-    if (!ReadRegularFile(path, bytes) || !AttributeLimitError(bytes).empty()) return nullptr;
+    std::optional<std::string> bytes = ReadFile(path);
+    return bytes ? ParseFileBytes(*bytes) : nullptr;
+}
+
+std::shared_ptr<XmlDocumentData> ParseFileBytes(std::string_view bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(bytes).empty()) return nullptr;
     Context ctxt = NewContext();
     if (!ctxt) return nullptr;
-    return Finish(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
-                                    Options()));
+    return Finish(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, Options()));
 }
 
 std::shared_ptr<XmlDocumentData> ParseText(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,13 @@ namespace SafeParser {
 // process gets it too.
 inline constexpr unsigned MaxDepth = 2048;
 
+// The bytes of a regular file, or nullopt when it cannot be read or is a folder, a pipe or a device.
+std::optional<std::string> ReadFile(const std::string& path);
 // The parsed file, or nullptr when it cannot be read or does not parse.
 std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path);
+// The parsed bytes of a file (in the encoding they declare or begin with), or nullptr when they do not
+// parse.
+std::shared_ptr<XmlDocumentData> ParseFileBytes(std::string_view bytes);
 // The parsed text (UTF-8, whatever its declaration names), or nullptr when it does not parse.
 std::shared_ptr<XmlDocumentData> ParseText(const std::string& text);
 

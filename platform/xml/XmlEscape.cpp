@@ -24,4 +24,8 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     out.append(text.data() + start, text.size() - start);
 }
 
+bool IsXmlWhitespace(std::string_view text) {
+    return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
 }  // namespace orvex::xml

@@ -13,48 +13,21 @@
 #include "platform/xml/SafeParser.h"
 #include "platform/xml/XmlErrors.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/xml/HostileDocuments.h"
 
 namespace orvex::xml {
 namespace {
 
 using orvex::testing::TestEnvironment;
+using xml::testing::Crowded;
+using xml::testing::EntityBomb;
+using xml::testing::Nested;
+using xml::testing::QuadraticBlowup;
 
 std::string Secret() {
     auto path = TestEnvironment::Scratch() / "secret.txt";
     std::ofstream(path) << "SECRET";
     return path.string();
-}
-
-std::string EntityBomb() {
-    std::string text = "<!DOCTYPE r [<!ENTITY e0 \"lol\">";
-    for (int i = 1; i < 12; ++i) {
-        std::string previous = "&e" + std::to_string(i - 1) + ";";
-        text += "<!ENTITY e" + std::to_string(i) + " \"";
-        for (int j = 0; j < 10; ++j) text += previous;
-        text += "\">";
-    }
-    return text + "]><r>&e11;</r>";
-}
-
-// The entity's text is referenced over and over: small in the file, huge once expanded.
-std::string QuadraticBlowup() {
-    std::string text = "<!DOCTYPE r [<!ENTITY e \"" + std::string(50000, 'x') + "\">]><r>";
-    for (int i = 0; i < 50000; ++i) text += "&e;";
-    return text + "</r>";
-}
-
-std::string Nested(int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "<a>";
-    for (int i = 0; i < depth; ++i) text += "</a>";
-    return text;
-}
-
-// One element with the given number of attributes.
-std::string Crowded(size_t attributes) {
-    std::string text = "<r";
-    for (size_t i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "=''";
-    return text + "/>";
 }
 
 std::string Utf16Le(const std::string& ascii) {
