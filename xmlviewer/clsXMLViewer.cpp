@@ -21,7 +21,7 @@ void clsXMLViewer::LoadFile(const std::string& XMLFileName, bool AllowEdit, int1
 
 void clsXMLViewer::LoadText(const std::string& XMLText, bool AllowEdit, int16_t ModalSetting) {
     CreateViewer();
-    frmViewer->XMLText = XMLText;
+    frmViewer->XMLText(XMLText);
     ShowViewer(AllowEdit, ModalSetting);
 }
 

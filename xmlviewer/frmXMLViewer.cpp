@@ -15,8 +15,10 @@
 #include "platform/win32/TextFileWriter.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
+#include "platform/xml/LoadedContentFilter.h"
 #include "platform/xml/MXXMLWriter.h"
 #include "platform/xml/SAXXMLReader.h"
+#include "platform/xml/SafeParser.h"
 #include "xmlviewer/clsCommonDialog.h"
 #include "xmlviewer/modFolderFunctions.h"
 #include "xmlviewer/modFormFunctions.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -162,8 +165,8 @@ void frmXMLViewer::Form_Activate() {
     ReadViewSettings();
 
     bool ok = false;
-    if (!XMLText.empty()) {
-        ok = LoadDocumentText(XMLText);
+    if (!xmlText_.empty()) {
+        ok = LoadDocumentText(xmlText_);
     } else {
         if (XMLFileName.empty()) XMLFileName = ShowOpenDialog();
         if (!XMLFileName.empty()) {
@@ -203,16 +206,41 @@ void frmXMLViewer::tmrUnload_Timer() {
 
 // ---- the document layer ----
 
+const std::string& frmXMLViewer::XMLText() {
+    if (fileBytes_) {
+        xml::DOMDocument40 document;
+        document.loadBytes(*fileBytes_);
+        xmlText_ = document.xml();
+        fileBytes_.reset();
+    }
+    return xmlText_;
+}
+
+void frmXMLViewer::XMLText(std::string Text) {
+    xmlText_ = std::move(Text);
+    fileBytes_.reset();
+    indentedFile_.reset();
+}
+
 bool frmXMLViewer::LoadDocumentFile(const std::string& FileName) {
     Document = std::make_shared<xml::DOMDocument40>();
     XMLFileName = FileName;
-    bool loaded = false;
+    std::optional<std::string> bytes;
     try {
-        loaded = Document->load(win32::Paths::ToLinux(XMLFileName).string());
+        bytes = xml::SafeParser::ReadFile(win32::Paths::ToLinux(XMLFileName).string());
     } catch (const runtime::Error&) {
-        loaded = false;  // a path this machine cannot name is no document
+        // a path this machine cannot name is no document
     }
-    if (loaded) XMLText = Document->xml();
+    if (!bytes) return false;
+    // The text view indents the file straight from its bytes; the tree is built when the grid needs it.
+    std::optional<std::string> indented;
+    const bool loaded = mnuViewAsText.Checked() ? (indented = FormatXMLFile(*bytes)).has_value()
+                                                : Document->loadBytes(*bytes);
+    if (loaded) {
+        XMLText({});
+        fileBytes_ = std::move(bytes);
+        indentedFile_ = std::move(indented);
+    }
     return loaded;
 }
 
@@ -220,7 +248,7 @@ bool frmXMLViewer::LoadRawFile(const std::string& FileName) {
     Document.reset();
     XMLFileName = FileName;
     try {
-        XMLText = runtime::FromCodePage(win32::FileSystem::ReadAllBytes(XMLFileName));
+        XMLText(runtime::FromCodePage(win32::FileSystem::ReadAllBytes(XMLFileName)));
     } catch (const runtime::Error&) {
         return false;
     }
@@ -229,13 +257,15 @@ bool frmXMLViewer::LoadRawFile(const std::string& FileName) {
 
 bool frmXMLViewer::LoadDocumentText(const std::string& Text) {
     Document = std::make_shared<xml::DOMDocument40>();
-    XMLText = Text;
-    return Document->loadXML(XMLText);
+    XMLText(Text);
+    return Document->loadXML(xmlText_);
 }
 
 void frmXMLViewer::LoadGridFromDocument() {
     StartTime = runtime::Time().Serial;
     FlexGrid& grid = Grid();
+    // The level colours are read again for every build.
+    levelStyles_.clear();
     if (Document) prg.Start(Document->selectNodes("//*")->length(), &cmdExit);
     grid.Rows(grid.FixedRows());
     if (!Document) {
@@ -279,25 +309,46 @@ void frmXMLViewer::LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, in
                  std::to_string(prg.Max()) + " | ETA:" + runtime::DateText(finish));
     }
 
-    const runtime::Variant protectedColor(look::ForeColorProtected);
-    datagrid::modGridFunctions::AddGridRow(grid, Element->nodeName(), grid.Rows(), Level, true, nullptr);
-    int32_t row = grid.Rows() - 1;
-    grid.SetCell(flexgrid::flexcpForeColor, row, 0, row, grid.Cols() - 1, protectedColor);
-
+    const int32_t lastCol = grid.Cols() - 1;
+    AddRow(Element->nodeName(), Level, true, lastCol);
     const auto childLevel = static_cast<int16_t>(Level + 1);
     if (auto attributes = Element->attributes()) {
         for (int32_t i = 0; i < attributes->length(); ++i) {
             std::shared_ptr<xml::DOMNode> attribute = attributes->item(i);
             std::string value = runtime::CStr(attribute->nodeValue());
-            datagrid::modGridFunctions::AddGridRow(grid, attribute->baseName() + '\t' + value, grid.Rows(), childLevel,
-                                                   false, nullptr);
-            row = grid.Rows() - 1;
+            AddRow(attribute->baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
+            const int32_t row = grid.Rows() - 1;
             // A TAB inside the value would end the value cell early: the cell gets the whole value.
             if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
             grid.RowData(row, runtime::Variant(attribute));
-            grid.SetCell(flexgrid::flexcpForeColor, row, 0, row, AllowEdit ? 0 : grid.Cols() - 1, protectedColor);
         }
     }
+}
+
+void frmXMLViewer::AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo) {
+    FlexGrid& grid = Grid();
+    const int32_t row = grid.Rows();
+    grid.AddItem(Text, row);
+    grid.RowOutlineLevel(row, Level);
+    grid.IsSubtotal(row, IsSubtotal);
+    const LevelStyles& styles = StylesOfLevel(Level);
+    grid.CellStyleIndex(row, 0, row, ProtectedTo, styles.Protected);
+    if (ProtectedTo < grid.Cols() - 1) grid.CellStyleIndex(row, ProtectedTo + 1, row, grid.Cols() - 1, styles.Open);
+}
+
+const frmXMLViewer::LevelStyles& frmXMLViewer::StylesOfLevel(int16_t Level) {
+    const auto index = static_cast<size_t>(std::max<int16_t>(Level, 0));
+    if (index >= levelStyles_.size()) levelStyles_.resize(index + 1);
+    std::optional<LevelStyles>& styles = levelStyles_[index];
+    if (!styles) {
+        // The grid has an outline bar: AddGridRow colours a whole row by its level, white below level 8.
+        flexgrid::CellStyle style;
+        style.BackColor = Level > 8 ? 0xFFFFFF : look::GridLevelColor(Level);
+        const uint32_t open = Grid().InternStyle(style);
+        style.ForeColor = look::ForeColorProtected;
+        styles = LevelStyles{open, Grid().InternStyle(style)};
+    }
+    return *styles;
 }
 
 double frmXMLViewer::EstimateFinishTime(double Start, int32_t Total, int32_t Done) {
@@ -308,21 +359,54 @@ double frmXMLViewer::EstimateFinishTime(double Start, int32_t Total, int32_t Don
     return Start + seconds / 86400.0;
 }
 
-std::string frmXMLViewer::FormatXMLText(const std::string& Text) {
+namespace {
+
+// The writer's output after the parse, indented by elements and without declaration; nullopt when the
+// parse fails.
+std::optional<std::string> Indented(const std::function<void(xml::SAXXMLReader&, std::shared_ptr<xml::SAXContentHandler>)>& parse) {
     xml::SAXXMLReader40 reader;
     auto writer = std::make_shared<xml::MXXMLWriter40>();
-    reader.contentHandler(writer);
     writer->indent(true);
     writer->omitXMLDeclaration(true);
     try {
-        reader.parse(Text);
+        parse(reader, writer);
     } catch (const runtime::Error&) {
-        return Text;
+        return std::nullopt;
     }
     return writer->output();
 }
 
-void frmXMLViewer::ShowText(const std::string& Text) { txtXML.Text(FormatXMLText(Text)); }
+}  // namespace
+
+std::string frmXMLViewer::FormatXMLText(const std::string& Text) {
+    return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
+               reader.contentHandler(std::move(writer));
+               reader.parse(Text);
+           }).value_or(Text);
+}
+
+std::optional<std::string> frmXMLViewer::FormatXMLFile(std::string_view Bytes) {
+    // The parser bounds the expansion of entities otherwise when it builds a tree than when it reports
+    // to handlers: a document that declares entities of its own is indented through its tree, so that it
+    // loads or fails as in the grid view.
+    struct EntitiesDeclared {};
+    struct TreeForEntities : xml::SAXDeclHandler {
+        void internalEntityDecl(std::string_view, std::string_view) override { throw EntitiesDeclared{}; }
+    };
+    try {
+        return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
+            auto filter = std::make_shared<xml::LoadedContentFilter>(std::move(writer));
+            reader.contentHandler(filter);
+            reader.lexicalHandler(filter);
+            reader.declHandler(std::make_shared<TreeForEntities>());
+            reader.parseBytes(Bytes);
+        });
+    } catch (const EntitiesDeclared&) {
+        xml::DOMDocument40 document;
+        if (!document.loadBytes(Bytes)) return std::nullopt;
+        return FormatXMLText(document.xml());
+    }
+}
 
 std::string frmXMLViewer::GetCurrentXML() {
     if (mnuViewAsGrid.Checked()) {
@@ -331,7 +415,7 @@ std::string frmXMLViewer::GetCurrentXML() {
             Grid().FinishEditing(cancel);
         }
         // Without a document (a file shown as its raw text) the grid view stands for that text.
-        return Document ? Document->xml() : XMLText;
+        return Document ? Document->xml() : XMLText();
     }
     if (mnuViewAsText.Checked()) return txtXML.Text();
     runtime::Raise(1, "Unknown view mode.");
@@ -339,13 +423,22 @@ std::string frmXMLViewer::GetCurrentXML() {
 
 // ---- the view ----
 
-void frmXMLViewer::RefreshView() { RefreshView(XMLText); }
+void frmXMLViewer::RefreshView() {
+    FillView([this] {
+        std::optional<std::string> indented = std::exchange(indentedFile_, std::nullopt);
+        return indented ? std::move(*indented) : FormatXMLText(XMLText());
+    });
+}
 
 void frmXMLViewer::RefreshView(const std::string& XML) {
+    FillView([&] { return FormatXMLText(XML); });
+}
+
+void frmXMLViewer::FillView(const std::function<std::string()>& Indented) {
     if (mnuViewAsGrid.Checked()) {
         LoadGridFromDocument();
     } else if (mnuViewAsText.Checked()) {
-        ShowText(XML);
+        txtXML.Text(Indented());
     }
     UpdateViewControls();
 }
@@ -435,7 +528,7 @@ void frmXMLViewer::cmdSave_Click() {
         Unload();
         return;
     }
-    XMLText = xml;
+    XMLText(xml);
     std::string path = ShowSaveDialog();
     if (path.empty()) return;
     XMLFileName = path;

@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/forms/CommandButton.h"
@@ -35,8 +39,12 @@ public:
 
     // Set by the owner before the window is shown.
     std::string XMLFileName;
-    std::string XMLText;
     bool AllowEdit = false;
+    // The XML as text: the document's xml after a file parsed (made from the file's bytes when first
+    // asked for, so that opening a file serialises nothing), the file's raw text after the fallback, or
+    // the text handed over.
+    const std::string& XMLText();
+    void XMLText(std::string Text);
     // The parsed document (none after the raw-text fallback or a failed reparse) and the time of day
     // the current grid build began.
     std::shared_ptr<xml::DOMDocument40> Document;
@@ -78,7 +86,9 @@ public:
     static double EstimateFinishTime(double Start, int32_t Total, int32_t Done);
     // The text indented by elements, without XML declaration; unchanged when it does not parse.
     static std::string FormatXMLText(const std::string& Text);
-    void ShowText(const std::string& Text);
+    // What FormatXMLText gives for the xml of the document a file loads as, made straight from the file's
+    // bytes without the tree; nullopt when the bytes do not load as a document.
+    static std::optional<std::string> FormatXMLFile(std::string_view Bytes);
     // The XML of the view on screen (an open cell edit committed first); error 1 with neither view.
     std::string GetCurrentXML();
 
@@ -94,6 +104,19 @@ public:
     static bool CancelIfCellProtected(const flexgrid::FlexGrid& Grid, int32_t Row, int32_t Col, bool& Cancel);
 
 private:
+    // The two styles of the rows of one outline level: its back colour, and that with the protected fore
+    // colour.
+    struct LevelStyles {
+        uint32_t Open = 0;
+        uint32_t Protected = 0;
+    };
+
+    // Appends a row as AddGridRow does, its cells protected from column 0 to ProtectedTo, in one style
+    // write per run of equal cells.
+    void AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo);
+    const LevelStyles& StylesOfLevel(int16_t Level);
+    // Fills the checked view; the text view with the text Indented gives.
+    void FillView(const std::function<std::string()>& Indented);
     static void CheckMenuPair(forms::Menu& On, forms::Menu& Off);
     void StoreViewSettings();
     void ReadViewSettings();
@@ -109,6 +132,12 @@ private:
     void KeyPressEdit(int32_t Row, int32_t Col, int16_t& KeyAscii) override;
 
     frmXMLViewerEvents* events_ = nullptr;
+    std::string xmlText_;
+    // The bytes of the file that parsed last, until XMLText is first asked for or replaced.
+    std::optional<std::string> fileBytes_;
+    // The file's indented text, made while loading it for the text view, until the view shows it.
+    std::optional<std::string> indentedFile_;
+    std::vector<std::optional<LevelStyles>> levelStyles_;
     bool activated_ = false;
 };
 

@@ -160,7 +160,7 @@ TEST_F(ViewerClass, TheOpenDialogsChoiceIsShown) {
     person->Click(Window, "cmdExit");
     viewer.LoadText();
     EXPECT_EQ(Last().Caption(), "XMLViewer - " + file.string());
-    EXPECT_EQ(Last().XMLText, Orders + "\r\n");
+    EXPECT_EQ(Last().XMLText(), Orders + "\r\n");
 }
 
 TEST_F(ViewerClass, AFileThatDoesNotParseIsShownAsItsRawText) {
@@ -230,7 +230,7 @@ TEST_F(ViewerClass, TheHostsAnswerDecidesWhatIsWritten) {
         EXPECT_EQ(fs::exists(target), c.written.has_value()) << c.what;
         if (c.written) {
             EXPECT_EQ(ReadFile(target), *c.written);
-            EXPECT_EQ(Last().XMLText, *c.replacement);
+            EXPECT_EQ(Last().XMLText(), *c.replacement);
         }
     }
     EXPECT_TRUE(person->MessageBoxes().empty());

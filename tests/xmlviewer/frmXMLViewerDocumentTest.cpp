@@ -210,13 +210,13 @@ TEST_F(ViewerDocumentLayer, FilesParseOrFallBackToTheirRawText) {
     setenv("ORVEX_CODEPAGE", "ISO-8859-1", 1);
 
     EXPECT_TRUE(viewer->LoadDocumentFile((folder / "good.xml").string()));
-    EXPECT_EQ(viewer->XMLText, "<a b=\"1\"/>\r\n");
+    EXPECT_EQ(viewer->XMLText(), "<a b=\"1\"/>\r\n");
     EXPECT_FALSE(viewer->LoadDocumentFile((folder / "bad.xml").string()));
     EXPECT_TRUE(viewer->LoadRawFile((folder / "bad.xml").string()));
-    EXPECT_EQ(viewer->XMLText, "<a>caf\u00e9");
+    EXPECT_EQ(viewer->XMLText(), "<a>caf\u00e9");
     EXPECT_EQ(viewer->Document, nullptr);
     EXPECT_FALSE(viewer->LoadRawFile((folder / "missing.xml").string()));
-    EXPECT_EQ(viewer->XMLText, "<a>caf\u00e9");
+    EXPECT_EQ(viewer->XMLText(), "<a>caf\u00e9");
     EXPECT_EQ(viewer->XMLFileName, (folder / "missing.xml").string());
     unsetenv("ORVEX_CODEPAGE");
 }
