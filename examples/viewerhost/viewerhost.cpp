@@ -23,13 +23,20 @@ namespace {
 
 using orvex::xmlviewer::frmXMLViewer;
 
+// The rows, written in pieces of about a megabyte.
 void PrintGrid(const orvex::flexgrid::FlexGrid& grid) {
+    std::string lines;
     for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        std::string indent(static_cast<size_t>(2 * grid.RowOutlineLevel(row)), ' ');
-        std::string line = indent + grid.TextMatrix(row, 0);
-        if (!grid.IsSubtotal(row)) line += " = " + grid.TextMatrix(row, 1);
-        std::cout << line << '\n';
+        lines.append(static_cast<size_t>(2 * grid.RowOutlineLevel(row)), ' ');
+        lines += grid.CellText(row, 0);
+        if (!grid.IsSubtotal(row)) (lines += " = ") += grid.CellText(row, 1);
+        lines += '\n';
+        if (lines.size() >= (1u << 20)) {
+            std::cout << lines;
+            lines.clear();
+        }
     }
+    std::cout << lines;
 }
 
 // The text without its carriage returns, written in one piece.

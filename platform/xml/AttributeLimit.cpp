@@ -1,5 +1,6 @@
 #include "platform/xml/AttributeLimit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -74,12 +75,33 @@ public:
     }
     // Moves past the next occurrence of the text, or to the end.
     void SkipPast(std::string_view text) {
+        if (layout_ == Layout::Bytes) {
+            // Byte for byte, at the speed of a search: the text looked for is ASCII.
+            const size_t at = bytes_.find(text, position_);
+            MoveTo(at == std::string_view::npos ? bytes_.size() : at + text.size());
+            return;
+        }
         while (!AtEnd() && !Starts(text)) Next();
         for (size_t i = 0; i < text.size() && !AtEnd(); ++i) Next();
+    }
+    // Moves up to the next '<', or to the end.
+    void SkipToMarkup() {
+        if (layout_ == Layout::Bytes) {
+            MoveTo(std::min(bytes_.find('<', position_), bytes_.size()));
+            return;
+        }
+        while (!AtEnd() && Peek() != '<') Next();
     }
     size_t Line() const { return line_; }
 
 private:
+    // Moves forward to a byte position of the Bytes layout, counting the lines passed.
+    void MoveTo(size_t at) {
+        line_ += static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
+                                                bytes_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        position_ = at;
+    }
+
     char At(size_t at) const {
         auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes_[at + i]); };
         uint32_t unit = 0;
@@ -157,7 +179,8 @@ bool DeclarationWithinLimit(Characters& text) {
 size_t FirstCrowdedLine(std::string_view bytes) {
     Characters text(bytes);
     while (!text.AtEnd()) {
-        if (text.Next() != '<') continue;
+        text.SkipToMarkup();
+        if (text.AtEnd() || text.Next() != '<') continue;
         if (text.Starts("!--")) {
             text.SkipPast("-->");
         } else if (text.Starts("![CDATA[")) {

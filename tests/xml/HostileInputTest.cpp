@@ -180,5 +180,18 @@ TEST(HostileInput, AnElementMayCarryTheMostAttributesAllowed) {
     }
 }
 
+// The crowded tag is found, and its line counted, past text, comments, CDATA, processing instructions,
+// quoted values and a document type that hold lines, markup characters and quotes of their own.
+TEST(HostileInput, TheCrowdedTagsLineIsCounted) {
+    const std::string crowded = Crowded(AttributeLimit::MaxAttributes + 1);
+    const std::string before = "<?xml version='1.0'?>\n<!DOCTYPE r [\n<!ENTITY e '<x a=\"\n\">'>\n]>\n"
+                               "<r a='1\n2' b=\"<'\n\">\n<!-- <a b='' -->\n<![CDATA[\n<x '\n]]><?p '\n?>text\n";
+    for (const auto& [text, line] : std::vector<std::pair<std::string, size_t>>{
+             {before + crowded, 14}, {before + Crowded(3) + "\n", 0}, {crowded, 1}, {"\n\n<a '", 0}}) {
+        EXPECT_EQ(AttributeLimit::FirstCrowdedLine(text), line) << text.substr(0, 200);
+        EXPECT_EQ(AttributeLimit::FirstCrowdedLine(Utf16Le(text)), line) << text.substr(0, 200);
+    }
+}
+
 }  // namespace
 }  // namespace orvex::xml
