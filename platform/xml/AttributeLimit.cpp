@@ -84,13 +84,21 @@ public:
         while (!AtEnd() && !Starts(text)) Next();
         for (size_t i = 0; i < text.size() && !AtEnd(); ++i) Next();
     }
-    // Moves up to the next '<', or to the end.
-    void SkipToMarkup() {
-        if (layout_ == Layout::Bytes) {
-            MoveTo(std::min(bytes_.find('<', position_), bytes_.size()));
+    // Moves up to the next of the characters, or to the end.
+    void SkipToAny(std::string_view characters) {
+        if (layout_ == Layout::Bytes && characters.size() == 1) {
+            MoveTo(std::min(bytes_.find(characters[0], position_), bytes_.size()));
             return;
         }
-        while (!AtEnd() && Peek() != '<') Next();
+        if (layout_ == Layout::Bytes) {
+            std::array<bool, 256> stop{};
+            for (char c : characters) stop[static_cast<unsigned char>(c)] = true;
+            size_t at = position_;
+            while (at < bytes_.size() && !stop[static_cast<unsigned char>(bytes_[at])]) ++at;
+            MoveTo(at);
+            return;
+        }
+        while (!AtEnd() && characters.find(Peek()) == std::string_view::npos) Next();
     }
     size_t Line() const { return line_; }
 
@@ -130,14 +138,13 @@ private:
 // A start tag: counts its quoted values up to the closing '>' (a '<' ends it too: the parser stops there).
 bool TagWithinLimit(Characters& text) {
     size_t values = 0;
-    while (!text.AtEnd() && text.Peek() != '>' && text.Peek() != '<') {
-        char c = text.Next();
-        if (c == '"' || c == '\'') {
-            text.SkipPast(std::string_view(&c, 1));
-            if (++values > MaxAttributes) return false;
-        }
+    for (;;) {
+        text.SkipToAny("<>\"'");
+        if (text.AtEnd() || text.Peek() == '>' || text.Peek() == '<') return true;
+        const char quote = text.Next();
+        text.SkipPast(std::string_view(&quote, 1));
+        if (++values > MaxAttributes) return false;
     }
-    return true;
 }
 
 // A literal of the document type declaration: an entity's text may hold a start tag, its attributes
@@ -179,7 +186,7 @@ bool DeclarationWithinLimit(Characters& text) {
 size_t FirstCrowdedLine(std::string_view bytes) {
     Characters text(bytes);
     while (!text.AtEnd()) {
-        text.SkipToMarkup();
+        text.SkipToAny("<");
         if (text.AtEnd() || text.Next() != '<') continue;
         if (text.Starts("!--")) {
             text.SkipPast("-->");
