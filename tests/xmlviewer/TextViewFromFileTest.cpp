@@ -71,6 +71,7 @@ TEST_F(TextViewFromFile, EqualsIndentingTheLoadedDocument) {
         {"undeclared entity beside an outside subset", "<!DOCTYPE r SYSTEM \"r.dtd\"><r> &u; <b/></r>"},
         {"entity in an attribute", doctype + "<r a=\"&t;&sp;&#38;\"/>"},
         {"namespaces", "<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\"><b p:x=\"1\"/><c xmlns=\"\"/></p:a>"},
+        {"namespace faults", "<p:a xmlns:e=\"\"><p:b q:c=\"1\" xmlns:p=\"urn:p\" p:d=\"2\" p:d2=\"3\"/></p:a>"},
         {"prolog and epilog", "<?xml version=\"1.0\" standalone=\"yes\"?><!--c--><?p?>\n<a/>\n<?q d?><!--e-->"},
         {"declared encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"caf\xe9\">\xe0t\xe9</a>"},
         {"wrong declared encoding", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>caf\xe9</a>"},
