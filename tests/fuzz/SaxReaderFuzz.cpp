@@ -1,10 +1,12 @@
-// XML text through the SAX reader: any input is reported or refused with an XML error.
+// XML text through the SAX reader, and the same bytes read as a file through the filter of the text view:
+// any input is reported or refused with an XML error.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "platform/runtime/Error.h"
+#include "platform/xml/LoadedContentFilter.h"
 #include "platform/xml/SAXXMLReader.h"
 
 namespace {
@@ -40,12 +42,22 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     orvex::xml::SAXXMLReader reader;
     reader.contentHandler(std::make_shared<Reader>());
     try {
-        reader.parse(std::string(reinterpret_cast<const char*>(data), size));
+        reader.parse(bytes);
     } catch (const orvex::runtime::Error&) {
         // not well-formed: refused with the system's error
+    }
+    orvex::xml::SAXXMLReader fileReader;
+    auto filter = std::make_shared<orvex::xml::LoadedContentFilter>(std::make_shared<Reader>());
+    fileReader.contentHandler(filter);
+    fileReader.lexicalHandler(filter);
+    try {
+        fileReader.parseBytes(bytes);
+    } catch (const orvex::runtime::Error&) {
+        // refused as a file's DOM load refuses it
     }
     return 0;
 }
