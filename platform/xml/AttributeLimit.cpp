@@ -84,21 +84,23 @@ public:
         while (!AtEnd() && !Starts(text)) Next();
         for (size_t i = 0; i < text.size() && !AtEnd(); ++i) Next();
     }
-    // Moves up to the next of the characters, or to the end.
-    void SkipToAny(std::string_view characters) {
-        if (layout_ == Layout::Bytes && characters.size() == 1) {
-            MoveTo(std::min(bytes_.find(characters[0], position_), bytes_.size()));
-            return;
-        }
+    // Moves up to the next character of the set (a table by character), or to the end.
+    void SkipToAny(const std::array<bool, 256>& set) {
         if (layout_ == Layout::Bytes) {
-            std::array<bool, 256> stop{};
-            for (char c : characters) stop[static_cast<unsigned char>(c)] = true;
             size_t at = position_;
-            while (at < bytes_.size() && !stop[static_cast<unsigned char>(bytes_[at])]) ++at;
+            while (at < bytes_.size() && !set[static_cast<unsigned char>(bytes_[at])]) ++at;
             MoveTo(at);
             return;
         }
-        while (!AtEnd() && characters.find(Peek()) == std::string_view::npos) Next();
+        while (!AtEnd() && !set[static_cast<unsigned char>(Peek())]) Next();
+    }
+    // Moves up to the next '<', or to the end.
+    void SkipToMarkup() {
+        if (layout_ == Layout::Bytes) {
+            MoveTo(std::min(bytes_.find('<', position_), bytes_.size()));
+            return;
+        }
+        while (!AtEnd() && Peek() != '<') Next();
     }
     size_t Line() const { return line_; }
 
@@ -137,9 +139,14 @@ private:
 
 // A start tag: counts its quoted values up to the closing '>' (a '<' ends it too: the parser stops there).
 bool TagWithinLimit(Characters& text) {
+    static constexpr std::array<bool, 256> marks = [] {
+        std::array<bool, 256> set{};
+        for (char c : std::string_view("<>\"'")) set[static_cast<unsigned char>(c)] = true;
+        return set;
+    }();
     size_t values = 0;
     for (;;) {
-        text.SkipToAny("<>\"'");
+        text.SkipToAny(marks);
         if (text.AtEnd() || text.Peek() == '>' || text.Peek() == '<') return true;
         const char quote = text.Next();
         text.SkipPast(std::string_view(&quote, 1));
@@ -186,7 +193,7 @@ bool DeclarationWithinLimit(Characters& text) {
 size_t FirstCrowdedLine(std::string_view bytes) {
     Characters text(bytes);
     while (!text.AtEnd()) {
-        text.SkipToAny("<");
+        text.SkipToMarkup();
         if (text.AtEnd() || text.Next() != '<') continue;
         if (text.Starts("!--")) {
             text.SkipPast("-->");

@@ -176,6 +176,12 @@ std::shared_ptr<DOMNode> DOMNode::appendChild(const std::shared_ptr<DOMNode>& ch
 }
 
 std::string DOMNode::text() const {
+    // An attribute's value or an element's text held in one text node is read where it lies.
+    xmlNodePtr only = node_->children;
+    if ((node_->type == XML_ATTRIBUTE_NODE || node_->type == XML_ELEMENT_NODE) && only != nullptr &&
+        only->next == nullptr && only->type == XML_TEXT_NODE) {
+        return Text(only->content);
+    }
     xmlChar* content = xmlNodeGetContent(node_);
     std::string result = Text(content);
     xmlFree(content);
