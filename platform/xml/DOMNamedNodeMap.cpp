@@ -8,6 +8,10 @@ namespace orvex::xml {
 
 DOMNamedNodeMap::DOMNamedNodeMap(std::shared_ptr<XmlDocumentData> data, _xmlNode* element)
     : data_(std::move(data)), element_(element) {
+    size_t count = 0;
+    for (xmlNsPtr ns = element_->nsDef; ns != nullptr; ns = ns->next) ++count;
+    for (xmlAttrPtr attr = element_->properties; attr != nullptr; attr = attr->next) ++count;
+    entries_.reserve(count);
     for (xmlNsPtr ns = element_->nsDef; ns != nullptr; ns = ns->next) entries_.emplace_back(ns, nullptr);
     for (xmlAttrPtr attr = element_->properties; attr != nullptr; attr = attr->next) {
         entries_.emplace_back(nullptr, reinterpret_cast<xmlNodePtr>(attr));

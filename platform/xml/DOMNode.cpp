@@ -123,6 +123,9 @@ bool DOMNode::hasChildNodes() const {
 std::shared_ptr<DOMNodeList> DOMNode::childNodes() const {
     std::vector<_xmlNode*> children;
     if (xmlNodePtr tree = TreeNode()) {
+        size_t count = 0;
+        for (xmlNodePtr child = tree->children; child != nullptr; child = child->next) ++count;
+        children.reserve(count);
         for (xmlNodePtr child = tree->children; child != nullptr; child = child->next) children.push_back(child);
     }
     return std::make_shared<DOMNodeList>(data_, std::move(children));

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlEscape.h"
 
+#include <algorithm>
+
 namespace orvex::xml {
 
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
@@ -25,7 +27,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
 }
 
 bool IsXmlWhitespace(std::string_view text) {
-    return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 }  // namespace orvex::xml
