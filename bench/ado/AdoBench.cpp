@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,10 +18,7 @@ namespace fs = std::filesystem;
 
 const char* const Query = "SELECT * FROM BENCH.BIG";
 
-int64_t Rows() {
-    const char* rows = std::getenv("ORVEX_BENCH_ADO_ROWS");
-    return rows ? std::atoll(rows) : 1000000;
-}
+int64_t Rows() { return orvex::bench::BenchRows("ORVEX_BENCH_ADO_ROWS"); }
 
 // A folder holding BENCH.db with the table BIG: a whole number, fixed and varying text, decimals of
 // several precisions and scales, a double and a column with nulls, as the suite's files have them.

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,10 +21,7 @@ namespace fs = std::filesystem;
 
 const char* const Query = "SELECT * FROM BIG";
 
-int64_t Rows() {
-    const char* rows = std::getenv("ORVEX_BENCH_ODBC_ROWS");
-    return rows ? std::atoll(rows) : 1000000;
-}
+int64_t Rows() { return orvex::bench::BenchRows("ORVEX_BENCH_ODBC_ROWS"); }
 
 fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
