@@ -145,6 +145,82 @@ void BM_AutoSizeFormattedColOver1MRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoSizeFormattedColOver1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A grid filled the way a database load fills it: 1,000,000 records of 10 fields written cell by cell
+// after an empty AddItem, display formats on the date, time and money columns, and a colour on each row.
+// The texts are what the loader writes: dates, 12-hour times, money, ZIP codes, numbers and words.
+std::string LoadedText(int32_t record, int32_t field) {
+    const int64_t n = int64_t{record} * 7919 + field * 104'729;
+    switch (field) {
+        case 0: {
+            char date[11];
+            std::snprintf(date, sizeof date, "%02d/%02d/%04d", static_cast<int>(n % 12 + 1), static_cast<int>(n % 28 + 1),
+                          static_cast<int>(1990 + n % 40));
+            return date;
+        }
+        case 1: return std::to_string(n % 12 + 1) + ":" + std::to_string(10 + n % 50) + (n % 2 ? "PM" : "AM");
+        case 2:
+        case 3: return "$" + std::to_string(n % 9000 + 1000).insert(1, ",") + "." + std::to_string(10 + n % 90);
+        case 4: return std::to_string(10'000 + n % 90'000);
+        case 5:
+        case 6: return std::to_string(n % 1'000'000);
+        default: return Words()[static_cast<size_t>(n) % Pool];
+    }
+}
+
+void FormatLoadedColumns(FlexGrid& grid) {
+    grid.ColFormat(0, "MM/dd/yyyy");
+    grid.ColFormat(1, "h:nnAMPM");
+    grid.ColFormat(2, "Currency");
+    grid.ColFormat(3, "Currency");
+}
+
+std::unique_ptr<FlexGrid> LoadedGrid() {
+    auto grid = NewGrid();
+    FormatLoadedColumns(*grid);
+    for (int32_t r = 0; r < RowCount; ++r) {
+        grid->AddItem("");
+        const int32_t row = grid->Rows() - 1;
+        for (int32_t c = 0; c < ColCount; ++c) grid->TextMatrix(row, c, LoadedText(r, c));
+        grid->CellColor(orvex::flexgrid::flexcpBackColor, row, 0, row, ColCount - 1, r % 2 ? 0xF0F0F0 : 0xFFFFFF);
+    }
+    return grid;
+}
+
+// Filling the loaded grid, and the resident memory it takes a cell.
+void BM_LoadedFill1MRows(benchmark::State& state) {
+    for (auto _ : state) {
+        const int64_t before = ResidentBytes();
+        auto grid = LoadedGrid();
+        const int64_t after = ResidentBytes();
+        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / (double{RowCount} * ColCount);
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadedFill1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first fit of all 10 columns of a freshly loaded grid, and a second fit of the same grid.
+void BM_LoadedFirstAutoSize(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = LoadedGrid();
+        state.ResumeTiming();
+        grid->AutoSize(0, ColCount - 1);
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadedFirstAutoSize)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadedRepeatAutoSize(benchmark::State& state) {
+    auto grid = LoadedGrid();
+    grid->AutoSize(0, ColCount - 1);
+    for (auto _ : state) grid->AutoSize(0, ColCount - 1);
+}
+BENCHMARK(BM_LoadedRepeatAutoSize)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Scrolling through 1,000,000 rows of different heights, some hidden: where each of 100,000 offsets
 // falls, and where that row starts.
 void BM_RowAtOffsetOver1MRowsOfMixedHeights(benchmark::State& state) {

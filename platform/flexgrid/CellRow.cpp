@@ -12,6 +12,7 @@
 namespace orvex::flexgrid {
 
 static_assert(alignof(GridCell) <= sizeof(uint32_t), "the cells follow the 4-byte count");
+static_assert(sizeof(GridCell) % alignof(uint16_t) == 0, "the widths follow the cells");
 
 CellRow& CellRow::operator=(CellRow&& other) noexcept {
     if (this != &other) {
@@ -32,15 +33,16 @@ void CellRow::resize(size_t count) {
     if (count == size()) return;
     if (count == 0) return Free();
     if (count > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
-    void* memory = std::malloc(sizeof(Block) + count * sizeof(GridCell));
+    void* memory = std::malloc(sizeof(Block) + count * (sizeof(GridCell) + sizeof(uint16_t)));
     if (!memory) runtime::Raise(runtime::err::OutOfMemory);
-    auto* block = new (memory) Block{static_cast<uint32_t>(count)};
-    auto* cells = reinterpret_cast<GridCell*>(reinterpret_cast<char*>(block) + sizeof(Block));
+    CellRow row;
+    row.block_ = new (memory) Block{static_cast<uint32_t>(count)};
     const size_t kept = std::min(count, size());
-    std::uninitialized_move_n(Cells(), kept, cells);
-    std::uninitialized_value_construct_n(cells + kept, count - kept);
-    Free();
-    block_ = block;
+    std::uninitialized_move_n(Cells(), kept, row.Cells());
+    std::uninitialized_value_construct_n(row.Cells() + kept, count - kept);
+    std::copy_n(Widths(), kept, row.Widths());
+    std::fill_n(row.Widths() + kept, count - kept, Unmeasured);
+    *this = std::move(row);
 }
 
 }  // namespace orvex::flexgrid

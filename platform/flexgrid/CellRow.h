@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/flexgrid/CompactText.h"
 
@@ -13,9 +14,15 @@ struct GridCell {
 };
 
 // The cells of one row in a single block of exactly their number (kept in the block), so that a
-// row without cells costs one pointer.
+// row without cells costs one pointer. Beside each cell the block keeps the width AutoSize last
+// measured for the cell's display text (2 bytes a cell); writing the cell's text, or a style in
+// another font, forgets it. Cells change only through SetText and SetStyle, so no write can leave
+// a stale width behind.
 class CellRow {
 public:
+    // No width known: the cell is measured on the next fit. Widths from here up are never kept.
+    static constexpr uint16_t Unmeasured = 0xFFFF;
+
     CellRow() = default;
     CellRow(CellRow&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
     CellRow& operator=(CellRow&& other) noexcept;
@@ -24,21 +31,38 @@ public:
     ~CellRow() { Free(); }
 
     size_t size() const { return block_ ? block_->Count : 0; }
-    // Keeps the first cells (up to the new size) and adds empty ones, in one new block.
+    // Keeps the first cells (up to the new size), with their widths, and adds empty ones, in one new block.
     void resize(size_t count);
-    GridCell& operator[](size_t index) { return Cells()[index]; }
     const GridCell& operator[](size_t index) const { return Cells()[index]; }
-    GridCell* begin() { return Cells(); }
-    GridCell* end() { return Cells() + size(); }
+    const GridCell* begin() const { return Cells(); }
+    const GridCell* end() const { return Cells() + size(); }
+
+    void SetText(size_t index, std::string_view text) {
+        Cells()[index].Text = text;
+        Widths()[index] = Unmeasured;
+    }
+    // `sameFont`: the new style shows the text in the old style's font, so the width still holds.
+    void SetStyle(size_t index, uint32_t style, bool sameFont) {
+        Cells()[index].Style = style;
+        if (!sameFont) Widths()[index] = Unmeasured;
+    }
+
+    uint16_t Width(size_t index) const { return Widths()[index]; }
+    // Keeps a measured width; one of Unmeasured or more is not kept, and the cell is measured each time.
+    void KeepWidth(size_t index, int32_t width) {
+        Widths()[index] = width >= 0 && width < Unmeasured ? static_cast<uint16_t>(width) : Unmeasured;
+    }
+    void ForgetWidth(size_t index) { Widths()[index] = Unmeasured; }
 
 private:
     struct Block {
         uint32_t Count;
     };
-    // The cells follow the count in the same block.
+    // The cells follow the count in the same block, and their widths follow the cells.
     GridCell* Cells() const {
         return block_ ? reinterpret_cast<GridCell*>(reinterpret_cast<char*>(block_) + sizeof(Block)) : nullptr;
     }
+    uint16_t* Widths() const { return reinterpret_cast<uint16_t*>(Cells() + size()); }
     void Free();
 
     Block* block_ = nullptr;

@@ -17,6 +17,8 @@ public:
     // The index of a style equal to the given one, added when there is none yet.
     uint32_t Intern(const CellStyle& style);
     const CellStyle& Get(uint32_t index) const { return styles_[index]; }
+    // Whether two styles show text in the same font (their own, or both the grid's).
+    bool SameFont(uint32_t a, uint32_t b) const { return a == b || styles_[a].Font == styles_[b].Font; }
     size_t Size() const { return styles_.size(); }
     // Forgets every style but the default; cells must all be reset to Default first.
     void Clear();

@@ -567,6 +567,15 @@ private:
         bool Subtotal = false;
         bool Selected = false;
     };
+    // What the widths AutoSize keeps in a column's cells were measured with; when any of it differs at
+    // the next fit, the column's kept widths are forgotten first.
+    struct MeasureBasis {
+        FontValue GridFont;           // with the grid's FontWidth
+        std::shared_ptr<const TextMetrics> Metrics;
+        std::string Format;
+        std::string KeyedList;        // the combo list when it shows keys' texts, else empty
+        friend bool operator==(const MeasureBasis&, const MeasureBasis&) = default;
+    };
     struct ColRecord {
         std::string Key;
         std::string Format;
@@ -579,6 +588,7 @@ private:
         int32_t FixedAlignment = -1;  // -1: follows Alignment
         int32_t Sort = flexSortNone;
         bool Hidden = false;
+        std::optional<MeasureBasis> Measured;  // none: no widths kept yet
     };
     struct Look {
         int32_t BackColor = static_cast<int32_t>(0x80000005);
@@ -659,7 +669,6 @@ private:
     void CheckCol(int32_t col) const;
     void CheckCell(int32_t row, int32_t col) const { CheckRow(row); CheckCol(col); }
     const CellData* FindCell(int32_t row, int32_t col) const;
-    CellData& CellAt(int32_t row, int32_t col);
     // The row's cells, at least up to `col`: a row grows to the grid's columns in one step.
     CellRow& CellsUpTo(int32_t row, int32_t col);
     const CellStyle& StyleAt(int32_t row, int32_t col) const;
@@ -680,6 +689,8 @@ private:
     int32_t VisibleRowHeight(int32_t row) const;
     int32_t VisibleColWidth(int32_t col) const;
     std::string DisplayText(int32_t row, int32_t col) const;
+    // Forgets the widths kept in column col's cells when what they were measured with has changed.
+    void CheckMeasureBasis(int32_t col);
     void ClampCursor();
     void MoveCursor(int32_t row, int32_t col, bool extendSelection, bool byUser);
     void SetSelection(int32_t rowSel, int32_t colSel, bool raise);

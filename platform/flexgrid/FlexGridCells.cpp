@@ -36,8 +36,6 @@ CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col) {
     return cells;
 }
 
-FlexGrid::CellData& FlexGrid::CellAt(int32_t row, int32_t col) { return CellsUpTo(row, col)[static_cast<size_t>(col)]; }
-
 const CellStyle& FlexGrid::StyleAt(int32_t row, int32_t col) const {
     const CellData* cell = FindCell(row, col);
     return styles_.Get(cell ? cell->Style : CellStyleTable::Default);
@@ -57,7 +55,7 @@ void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
 void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
     const CellData* existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
-    CellAt(row, col).Text = text;
+    CellsUpTo(row, col).SetText(static_cast<size_t>(col), text);
     if (raiseChanged) Raise([&](FlexGridEvents& e) { e.CellChanged(row, col); });
 }
 
@@ -263,38 +261,39 @@ template <class Change>
 void FlexGrid::ChangeStyles(int32_t top, int32_t left, int32_t bottom, int32_t right, const Change& change) {
     FontValue gridFont = GridFont();
     gridFont.Width = look_.FontWidth;
-    std::unordered_map<uint32_t, uint32_t> changed;
-    uint32_t lastOld = CellStyleTable::Default;
-    std::optional<uint32_t> lastNew;
-    const uint32_t defaultNew = [&] {
-        CellStyle s;
+    struct Changed {
+        uint32_t Style;
+        bool SameFont;  // a width AutoSize kept still holds
+    };
+    auto changeOf = [&](uint32_t old) {
+        CellStyle s = styles_.Get(old);
         change(s, gridFont);
-        return styles_.Intern(s);
-    }();
+        const uint32_t index = styles_.Intern(s);
+        return Changed{index, styles_.SameFont(old, index)};
+    };
+    std::unordered_map<uint32_t, Changed> changed;
+    uint32_t lastOld = CellStyleTable::Default;
+    std::optional<Changed> lastNew;
+    const Changed defaultNew = changeOf(CellStyleTable::Default);
     for (int32_t r = top; r <= bottom; ++r) {
-        if (defaultNew == CellStyleTable::Default && rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
+        if (defaultNew.Style == CellStyleTable::Default &&
+            rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
             continue;
         }
         CellRow& cells = CellsUpTo(r, right);
-        for (int32_t c = left; c <= right; ++c) {
-            uint32_t& style = cells[static_cast<size_t>(c)].Style;
+        for (auto c = static_cast<size_t>(left); c <= static_cast<size_t>(right); ++c) {
+            const uint32_t style = cells[c].Style;
             if (style == CellStyleTable::Default) {
-                style = defaultNew;
+                cells.SetStyle(c, defaultNew.Style, defaultNew.SameFont);
                 continue;
             }
-            if (lastNew && style == lastOld) {
-                style = *lastNew;
-                continue;
+            if (!lastNew || style != lastOld) {
+                lastOld = style;
+                auto found = changed.find(style);
+                if (found == changed.end()) found = changed.emplace(style, changeOf(style)).first;
+                lastNew = found->second;
             }
-            lastOld = style;
-            auto found = changed.find(style);
-            if (found == changed.end()) {
-                CellStyle s = styles_.Get(style);
-                change(s, gridFont);
-                found = changed.emplace(style, styles_.Intern(s)).first;
-            }
-            lastNew = found->second;
-            style = found->second;
+            cells.SetStyle(c, lastNew->Style, lastNew->SameFont);
         }
     }
 }
@@ -434,7 +433,9 @@ void FlexGrid::CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t 
             continue;
         }
         CellRow& cells = CellsUpTo(r, right);
-        for (int32_t c = left; c <= right; ++c) cells[static_cast<size_t>(c)].Style = style;
+        for (auto c = static_cast<size_t>(left); c <= static_cast<size_t>(right); ++c) {
+            cells.SetStyle(c, style, styles_.SameFont(cells[c].Style, style));
+        }
     }
 }
 

@@ -220,7 +220,8 @@ void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
 
 // The display texts and fonts AutoSize measures, each found once per pass: a data cell's display
 // text depends only on its text and column, so each distinct text of a formatted column is
-// formatted once, and other cells are measured as they are, without a copy.
+// formatted once, and other cells are measured as they are, without a copy. Widths AutoSize keeps
+// in the cells spare later passes even that.
 class FlexGrid::Measurer {
 public:
     Measurer(const FlexGrid& grid, int32_t left, int32_t right)
@@ -258,6 +259,19 @@ private:
     uint32_t fontStyle_ = 0;
 };
 
+void FlexGrid::CheckMeasureBasis(int32_t col) {
+    ColRecord& column = cols_[static_cast<size_t>(col)];
+    FontValue gridFont = GridFont();
+    gridFont.Width = look_.FontWidth;
+    const bool keyed = !column.ComboList.empty() && column.ComboList.front() == '#';
+    MeasureBasis basis{std::move(gridFont), metrics_, column.Format, keyed ? column.ComboList : std::string()};
+    if (column.Measured == basis) return;
+    for (RowRecord& row : rows_) {
+        if (static_cast<size_t>(col) < row.Cells.size()) row.Cells.ForgetWidth(static_cast<size_t>(col));
+    }
+    column.Measured = std::move(basis);
+}
+
 void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, float extraSpace) {
     const int32_t last = col2.value_or(col1);
     CheckCol(col1);
@@ -269,11 +283,22 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     if (look_.AutoSizeMode == flexAutoSizeColWidth) {
         std::vector<int32_t> widths;
         for (int32_t c = left; c <= right; ++c) {
+            CheckMeasureBasis(c);
+            const auto index = static_cast<size_t>(c);
             int32_t widest = 0;
             for (int32_t r = 0; r < Rows(); ++r) {
-                const CellData* cell = FindCell(r, c);
-                if (!cell || cell->Text.empty()) continue;
-                widest = std::max(widest, metrics_->BlockWidth(measure.Font(*cell), measure.Text(r, c, *cell)));
+                CellRow& cells = rows_[static_cast<size_t>(r)].Cells;
+                if (index >= cells.size() || cells[index].Text.empty()) continue;
+                // Fixed cells show their text as it is: they are measured each time and keep no width.
+                const bool fixed = r < fixedRows_;
+                if (!fixed && cells.Width(index) != CellRow::Unmeasured) {
+                    widest = std::max<int32_t>(widest, cells.Width(index));
+                    continue;
+                }
+                const CellData& cell = cells[index];
+                const int32_t width = metrics_->BlockWidth(measure.Font(cell), measure.Text(r, c, cell));
+                if (!fixed) cells.KeepWidth(index, width);
+                widest = std::max(widest, width);
             }
             widths.push_back(Saturated(widest + Margin + extra));
         }

@@ -132,9 +132,9 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
     const auto pieces = static_cast<size_t>(std::count(item.begin(), item.end(), '\t')) + 1;
     record.Cells.resize(std::min(pieces, cols_.size()));
     size_t pos = 0;
-    for (auto& cell : record.Cells) {
+    for (size_t c = 0; c < record.Cells.size(); ++c) {
         const size_t end = std::min(item.find('\t', pos), item.size());
-        cell.Text.assign(item.data() + pos, end - pos);
+        record.Cells.SetText(c, item.substr(pos, end - pos));
         pos = end + 1;
     }
     if (!sinks_.empty()) {

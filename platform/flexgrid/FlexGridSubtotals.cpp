@@ -150,10 +150,10 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
         const double total = Statistic(function, group.Values, grandSum);
         std::string totalText = format.empty() ? runtime::CStr(total) : runtime::Format(total, format);
         row.Cells.resize(static_cast<size_t>(Cols()));
-        row.Cells[static_cast<size_t>(captionCol)].Text = std::move(text);
-        row.Cells[static_cast<size_t>(totalOnCol)].Text = std::move(totalText);
+        row.Cells.SetText(static_cast<size_t>(captionCol), text);
+        row.Cells.SetText(static_cast<size_t>(totalOnCol), totalText);
         for (int32_t c = 0; c < Cols(); ++c) {
-            if (!totalOnly || c == totalOnCol) row.Cells[static_cast<size_t>(c)].Style = styleIndex;
+            if (!totalOnly || c == totalOnCol) row.Cells.SetStyle(static_cast<size_t>(c), styleIndex, false);
         }
         return row;
     };

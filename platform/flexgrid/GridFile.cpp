@@ -261,8 +261,10 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
         auto& cells = grid.rows_[static_cast<size_t>(r)].Cells;
         for (size_t c = 0; c < cells.size(); ++c) {
             if (!inScope(r, static_cast<int32_t>(c))) continue;
-            if (loadTexts) cells[c].Text.clear();
-            if (loadFormats) cells[c].Style = CellStyleTable::Default;
+            if (loadTexts) cells.SetText(c, {});
+            if (loadFormats) {
+                cells.SetStyle(c, CellStyleTable::Default, grid.styles_.SameFont(cells[c].Style, CellStyleTable::Default));
+            }
         }
     }
     if (loadFormats) {
@@ -290,7 +292,12 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
         grid.rowSizes_.Invalidate();
         grid.colSizes_.Invalidate();
         for (const auto& cell : styles) {
-            if (inScope(cell.Row, cell.Col)) grid.CellAt(cell.Row, cell.Col).Style = grid.styles_.Intern(cell.Style);
+            if (inScope(cell.Row, cell.Col)) {
+                const uint32_t style = grid.styles_.Intern(cell.Style);
+                CellRow& cells = grid.CellsUpTo(cell.Row, cell.Col);
+                const auto c = static_cast<size_t>(cell.Col);
+                cells.SetStyle(c, style, grid.styles_.SameFont(cells[c].Style, style));
+            }
         }
     }
     if (loadTexts) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,22 +40,49 @@ TEST(CellRow, ResizingKeepsTheFirstCellsAndAddsEmptyOnes) {
     CellRow row;
     EXPECT_EQ(row.size(), 0u);
     row.resize(3);
-    row[0].Text = "first";
-    row[2].Text = std::string(40, 'L');
-    row[2].Style = 7;
+    row.SetText(0, "first");
+    row.SetText(2, std::string(40, 'L'));
+    row.SetStyle(2, 7, false);
+    row.KeepWidth(0, 500);
     row.resize(5);
     ASSERT_EQ(row.size(), 5u);
     EXPECT_EQ(row[0].Text.view(), "first");
+    EXPECT_EQ(row.Width(0), 500);
     EXPECT_EQ(row[2].Text.view(), std::string(40, 'L'));
     EXPECT_EQ(row[2].Style, 7u);
     EXPECT_TRUE(row[4].Text.empty());
     EXPECT_EQ(row[4].Style, 0u);
+    EXPECT_EQ(row.Width(4), CellRow::Unmeasured);
     row.resize(1);
     CellRow moved(std::move(row));
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].Text.view(), "first");
+    EXPECT_EQ(moved.Width(0), 500);
     moved.resize(0);
     EXPECT_EQ(moved.size(), 0u);
+}
+
+// A kept width lasts until the cell's text changes or its style changes font; widths a 16-bit
+// count cannot hold are not kept.
+TEST(CellRow, WritesForgetTheKeptWidth) {
+    CellRow row;
+    row.resize(1);
+    const struct {
+        const char* write;
+        std::function<void()> act;
+        uint16_t width;
+    } cases[] = {
+        {"text", [&] { row.SetText(0, "other"); }, CellRow::Unmeasured},
+        {"style in the same font", [&] { row.SetStyle(0, 3, true); }, 700},
+        {"style in another font", [&] { row.SetStyle(0, 4, false); }, CellRow::Unmeasured},
+        {"a width too wide to keep", [&] { row.KeepWidth(0, 70'000); }, CellRow::Unmeasured},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        row.KeepWidth(0, 700);
+        c.act();
+        EXPECT_EQ(row.Width(0), c.width);
+    }
 }
 
 }  // namespace

@@ -188,6 +188,119 @@ TEST(FlexGridLayout, AutoSizeMeasuresDisplayTextsInEachCellsFont) {
     EXPECT_EQ(grid.ColWidth(1), 660 + 60);
 }
 
+// Widths AutoSize keeps in the cells never outlive what they were measured from: after each change
+// the next fit gives what a first fit of the changed grid gives. Column 1 holds "ab", "1234.5" (the
+// widest, 6 x 82.5 = 495) and "abcd"; `before` runs ahead of the first fit.
+TEST(FlexGridLayout, AutoSizeAfterEachChangeFitsTheChangedGrid) {
+    const auto file = (orvex::testing::TestEnvironment::Scratch() / "kept-widths.txt").string();
+    struct WideMetrics : DefaultTextMetrics {
+        int32_t TextWidth(const FontValue&, std::string_view line) const override {
+            return static_cast<int32_t>(line.size()) * 100;
+        }
+    };
+    const struct {
+        const char* change;
+        std::function<void(FlexGrid&)> before, after;
+        int32_t width;
+    } cases[] = {
+        {"the widest text shortened", {}, [](FlexGrid& g) { g.TextMatrix(2, 1, "ab"); }, 330 + 60},
+        {"the widest text cleared through Cell", {},
+         [](FlexGrid& g) { g.SetCell(flexcpText, 2, 1, 2, 1, runtime::Variant("")); }, 330 + 60},
+        {"the widest row removed", {}, [](FlexGrid& g) { g.RemoveItem(2); }, 330 + 60},
+        {"sorted, then the widest text shortened at its new row", {},
+         [](FlexGrid& g) {
+             g.Select(1, 1);
+             g.Sort(flexSortStringAscending);  // "1234.5" moves to row 1
+             g.TextMatrix(1, 1, "ab");
+         },
+         330 + 60},
+        {"a wider font on the widest cell", {}, [](FlexGrid& g) { g.SetCell(flexcpFontWidth, 2, 1, 50); },
+         6 * 750 + 60},
+        {"a style in a wider font on the widest cell", {},
+         [](FlexGrid& g) {
+             FontValue font;
+             font.Width = 50;
+             CellStyle style;
+             style.Font = font;
+             g.CellStyleIndex(2, 1, 2, 1, g.InternStyle(style));
+         },
+         6 * 750 + 60},
+        {"a display format", {}, [](FlexGrid& g) { g.ColFormat(1, "#,##0.00"); }, 660 + 60},  // "1,234.50"
+        {"a keyed list", {}, [](FlexGrid& g) { g.ColComboList(1, "#1234.5;x"); }, 330 + 60},
+        {"the grid's font size", {}, [](FlexGrid& g) { g.FontSize(16.5); }, 6 * 165 + 60},
+        {"the grid's font object resized", {}, [](FlexGrid& g) { g.Font()->Size(16.5); }, 6 * 165 + 60},
+        {"the grid's FontWidth", {}, [](FlexGrid& g) { g.FontWidth(40); }, 6 * 600 + 60},
+        {"other text metrics", {}, [](FlexGrid& g) { g.Metrics(std::make_shared<WideMetrics>()); }, 600 + 60},
+        {"fewer columns, then as many again", {},
+         [](FlexGrid& g) {
+             g.Cols(1);
+             g.Cols(10);
+         },
+         60},
+        {"formatted rows made fixed", [](FlexGrid& g) { g.ColFormat(1, "#,##0.00"); },
+         [](FlexGrid& g) { g.FixedRows(3); }, 495 + 60},
+        {"fixed rows made formatted", [](FlexGrid& g) { g.ColFormat(1, "#,##0.00"); g.FixedRows(3); },
+         [](FlexGrid& g) { g.FixedRows(1); }, 660 + 60},
+        {"texts loaded from a file",
+         [&](FlexGrid& g) {
+             g.SaveGrid(file, flexFileData, false);
+             g.TextMatrix(2, 1, "ab");
+         },
+         [&](FlexGrid& g) { g.LoadGrid(file, flexFileData, false); }, 495 + 60},
+        {"a display format loaded from a file",
+         [&](FlexGrid& g) {
+             g.ColFormat(1, "#,##0.00");
+             g.SaveGrid(file, flexFileFormat, false);
+             g.ColFormat(1, "");
+         },
+         [&](FlexGrid& g) { g.LoadGrid(file, flexFileFormat, false); }, 660 + 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        FlexGrid grid;
+        grid.Rows(4);
+        grid.TextMatrix(1, 1, "ab");
+        grid.TextMatrix(2, 1, "1234.5");
+        grid.TextMatrix(3, 1, "abcd");
+        if (c.before) c.before(grid);
+        grid.AutoSize(1);
+        c.after(grid);
+        grid.AutoSize(1);
+        EXPECT_EQ(grid.ColWidth(1), c.width);
+    }
+}
+
+// A fit measures only cells it has not measured yet: a second fit measures nothing, a colour keeps
+// the widths, a new text is measured alone; fixed cells are measured each time.
+TEST(FlexGridLayout, AutoSizeMeasuresEachCellOnce) {
+    struct CountingMetrics : DefaultTextMetrics {
+        mutable int32_t Measured = 0;
+        int32_t TextWidth(const FontValue& font, std::string_view line) const override {
+            ++Measured;
+            return DefaultTextMetrics::TextWidth(font, line);
+        }
+    };
+    const auto metrics = std::make_shared<CountingMetrics>();
+    FlexGrid grid;
+    grid.Metrics(metrics);
+    grid.ColFormat(1, "#,##0.00");
+    grid.TextMatrix(0, 1, "Amount");
+    for (int32_t r = 1; r <= 4; ++r) grid.TextMatrix(r, 1, std::to_string(r * 1000));
+    grid.AutoSize(1);
+    EXPECT_EQ(metrics->Measured, 5);
+    EXPECT_EQ(grid.ColWidth(1), 660 + 60);               // "4,000.00"
+    const auto measuredAfter = [&](const std::function<void()>& change) {
+        metrics->Measured = 0;
+        change();
+        grid.AutoSize(1);
+        return metrics->Measured;
+    };
+    EXPECT_EQ(measuredAfter([] {}), 1);
+    EXPECT_EQ(measuredAfter([&] { grid.SetCell(flexcpBackColor, 1, 1, 4, 1, 0xFF); }), 1);
+    EXPECT_EQ(measuredAfter([&] { grid.TextMatrix(2, 1, "120000"); }), 2);
+    EXPECT_EQ(grid.ColWidth(1), 825 + 60);               // "120,000.00"
+}
+
 TEST(FlexGridFile, SaveAndLoadRoundTripForEverySetting) {
     const auto file = (orvex::testing::TestEnvironment::Scratch() / "grid.txt").string();
     const struct {
