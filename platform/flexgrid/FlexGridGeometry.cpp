@@ -281,27 +281,29 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
     Measurer measure(*this, left, right);
     if (look_.AutoSizeMode == flexAutoSizeColWidth) {
-        std::vector<int32_t> widths;
-        for (int32_t c = left; c <= right; ++c) {
-            CheckMeasureBasis(c);
-            const auto index = static_cast<size_t>(c);
-            int32_t widest = 0;
-            for (int32_t r = 0; r < Rows(); ++r) {
-                CellRow& cells = rows_[static_cast<size_t>(r)].Cells;
-                if (index >= cells.size() || cells[index].Text.empty()) continue;
-                // Fixed cells show their text as it is: they are measured each time and keep no width.
-                const bool fixed = r < fixedRows_;
-                if (!fixed && cells.Width(index) != CellRow::Unmeasured) {
-                    widest = std::max<int32_t>(widest, cells.Width(index));
+        for (int32_t c = left; c <= right; ++c) CheckMeasureBasis(c);
+        // Row by row, so that each row's block is read once for all the columns.
+        std::vector<int32_t> widths(static_cast<size_t>(right - left + 1));
+        for (int32_t r = 0; r < Rows(); ++r) {
+            CellRow& cells = rows_[static_cast<size_t>(r)].Cells;
+            // Fixed cells show their text as it is: they are measured each time and keep no width.
+            const bool fixed = r < fixedRows_;
+            const size_t end = std::min(cells.size(), static_cast<size_t>(right) + 1);
+            for (auto c = static_cast<size_t>(left); c < end; ++c) {
+                const CellData& cell = cells[c];
+                if (cell.Text.empty()) continue;
+                int32_t& widest = widths[c - static_cast<size_t>(left)];
+                if (!fixed && cells.Width(c) != CellRow::Unmeasured) {
+                    widest = std::max<int32_t>(widest, cells.Width(c));
                     continue;
                 }
-                const CellData& cell = cells[index];
-                const int32_t width = metrics_->BlockWidth(measure.Font(cell), measure.Text(r, c, cell));
-                if (!fixed) cells.KeepWidth(index, width);
+                const int32_t width =
+                    metrics_->BlockWidth(measure.Font(cell), measure.Text(r, static_cast<int32_t>(c), cell));
+                if (!fixed) cells.KeepWidth(c, width);
                 widest = std::max(widest, width);
             }
-            widths.push_back(Saturated(widest + Margin + extra));
         }
+        for (int32_t& width : widths) width = Saturated(width + Margin + extra);
         const int32_t widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
         for (int32_t c = left; c <= right; ++c) {
             cols_[static_cast<size_t>(c)].Width = equal ? widest : widths[static_cast<size_t>(c - left)];
