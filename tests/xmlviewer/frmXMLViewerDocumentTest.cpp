@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "datagrid/modules/modGridFunctions.h"
 #include "datagrid/modules/modSetGridDefaultColor.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
@@ -108,6 +109,40 @@ TEST_F(ViewerDocumentLayer, DeepDocumentsShowInBothViews) {
 
     EXPECT_FALSE(viewer->LoadDocumentText(nested(depth + 1)));
     EXPECT_EQ(frmXMLViewer::FormatXMLText(nested(depth + 1)), nested(depth + 1));
+}
+
+// Each cell's whole style is what the suite's row routine and the protected colour give, at every level
+// (past level 8 the back colour is white), for element and attribute rows, with and without editing.
+TEST_F(ViewerDocumentLayer, RowStylesAreThoseOfTheSuitesRowRoutine) {
+    std::string text;
+    for (int level = 0; level < 11; ++level) text += "<e" + std::to_string(level) + " a=\"" + std::to_string(level) + "\">";
+    for (int level = 10; level >= 0; --level) text += "</e" + std::to_string(level) + ">";
+    for (const bool allowEdit : {true, false}) {
+        Build(text, allowEdit);
+        const flexgrid::FlexGrid& grid = viewer->Grid();
+        flexgrid::FlexGrid expected;
+        expected.Cols(grid.Cols());
+        expected.FixedRows(grid.FixedRows());
+        expected.FixedCols(grid.FixedCols());
+        expected.OutlineBar(grid.OutlineBar());
+        expected.Font(grid.Font());
+        expected.Rows(expected.FixedRows());
+        for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            const bool element = grid.IsSubtotal(r);
+            datagrid::modGridFunctions::AddGridRow(expected, grid.TextMatrix(r, 0), r, grid.RowOutlineLevel(r), element,
+                                                   nullptr);
+            expected.SetCell(flexgrid::flexcpForeColor, r, 0, r, !element && allowEdit ? 0 : expected.Cols() - 1,
+                             runtime::Variant(Protected));
+        }
+        expected.SetCell(flexgrid::flexcpFontBold, expected.FixedRows(), 0, expected.Rows() - 1, 0, runtime::Variant(true));
+        ASSERT_EQ(grid.Rows(), expected.Rows());
+        for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            for (int32_t c = 0; c < grid.Cols(); ++c) {
+                EXPECT_TRUE(grid.Style(grid.CellStyleIndex(r, c)) == expected.Style(expected.CellStyleIndex(r, c)))
+                    << "row " << r << " column " << c << " editing " << allowEdit;
+            }
+        }
+    }
 }
 
 TEST_F(ViewerDocumentLayer, WithoutEditingEveryCellIsProtectedAndRebuildsGiveTheSameRows) {
