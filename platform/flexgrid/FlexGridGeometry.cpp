@@ -218,10 +218,11 @@ void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
 
 // ---- sizes --------------------------------------------------------------------------------------
 
-// The display texts and fonts AutoSize measures, each found once per pass: a data cell's display
-// text depends only on its text and column, so each distinct text of a formatted column is
-// formatted once, and other cells are measured as they are, without a copy. Widths AutoSize keeps
-// in the cells spare later passes even that.
+// The display texts and fonts AutoSize measures: a data cell's display text depends only on its text
+// and column, so the first distinct texts of a formatted column are formatted once per pass and
+// remembered, and other cells are measured as they are, without a copy. The memory is bounded, so a
+// column whose texts are all different (money, codes) costs one format a cell and no copy of its
+// texts. Widths AutoSize keeps in the cells spare later passes even that.
 class FlexGrid::Measurer {
 public:
     Measurer(const FlexGrid& grid, int32_t left, int32_t right)
@@ -232,9 +233,11 @@ public:
         const ColRecord& column = grid_.cols_[static_cast<size_t>(col)];
         const bool plain = column.Format.empty() && (column.ComboList.empty() || column.ComboList.front() != '#');
         if (row < grid_.fixedRows_ || plain) return text;
-        auto [found, added] = shown_[static_cast<size_t>(col - left_)].try_emplace(text);
-        if (added) found->second = grid_.DisplayText(row, col);
-        return found->second;
+        auto& shown = shown_[static_cast<size_t>(col - left_)];
+        if (const auto found = shown.find(text); found != shown.end()) return found->second;
+        if (shown.size() < RememberedTexts) return shown.emplace(text, grid_.DisplayText(row, col)).first->second;
+        scratch_ = grid_.DisplayText(row, col);
+        return scratch_;
     }
 
     const FontValue& Font(const CellData& cell) {
@@ -252,9 +255,12 @@ public:
     }
 
 private:
+    static constexpr size_t RememberedTexts = 4096;  // of each column, in one pass
+
     const FlexGrid& grid_;
     int32_t left_;
     std::vector<std::unordered_map<std::string_view, std::string>> shown_;  // of each column
+    std::string scratch_;  // a display text not remembered, valid until the next one
     std::optional<FontValue> font_;
     uint32_t fontStyle_ = 0;
 };

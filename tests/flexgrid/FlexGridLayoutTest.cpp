@@ -188,6 +188,18 @@ TEST(FlexGridLayout, AutoSizeMeasuresDisplayTextsInEachCellsFont) {
     EXPECT_EQ(grid.ColWidth(1), 660 + 60);
 }
 
+// A formatted column with more different texts than one pass remembers still fits the widest display
+// text, wherever it is: the texts past the remembered ones are formatted one by one.
+TEST(FlexGridLayout, AutoSizeFitsAColumnOfManyDifferentFormattedTexts) {
+    FlexGrid grid;
+    grid.ColFormat(1, "#,##0.00");
+    grid.Rows(6001);
+    for (int32_t r = 1; r <= 6000; ++r) grid.TextMatrix(r, 1, std::to_string(r));
+    grid.TextMatrix(5999, 1, "1000000");                 // "1,000,000.00": 12 x 82.5 = 990
+    grid.AutoSize(1);
+    EXPECT_EQ(grid.ColWidth(1), 990 + 60);
+}
+
 // Widths AutoSize keeps in the cells never outlive what they were measured from: after each change
 // the next fit gives what a first fit of the changed grid gives. Column 1 holds "ab", "1234.5" (the
 // widest, 6 x 82.5 = 495) and "abcd"; `before` runs ahead of the first fit.
