@@ -174,10 +174,10 @@ void FormatLoadedColumns(FlexGrid& grid) {
     grid.ColFormat(3, "Currency");
 }
 
-std::unique_ptr<FlexGrid> LoadedGrid() {
+std::unique_ptr<FlexGrid> LoadedGrid(int32_t records = RowCount) {
     auto grid = NewGrid();
     FormatLoadedColumns(*grid);
-    for (int32_t r = 0; r < RowCount; ++r) {
+    for (int32_t r = 0; r < records; ++r) {
         grid->AddItem("");
         const int32_t row = grid->Rows() - 1;
         for (int32_t c = 0; c < ColCount; ++c) grid->TextMatrix(row, c, LoadedText(r, c));
@@ -186,19 +186,20 @@ std::unique_ptr<FlexGrid> LoadedGrid() {
     return grid;
 }
 
-// Filling the loaded grid, and the resident memory it takes a cell.
-void BM_LoadedFill1MRows(benchmark::State& state) {
+// Filling the loaded grid, and the resident memory it takes a cell; the smaller size is for callgrind.
+void BM_LoadedFill(benchmark::State& state) {
+    const auto records = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         const int64_t before = ResidentBytes();
-        auto grid = LoadedGrid();
+        auto grid = LoadedGrid(records);
         const int64_t after = ResidentBytes();
-        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / (double{RowCount} * ColCount);
+        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / (static_cast<double>(records) * ColCount);
         state.PauseTiming();
         grid.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadedFill1MRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadedFill)->Arg(100'000)->Arg(RowCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first fit of all 10 columns of a freshly loaded grid, and a second fit of the same grid.
 void BM_LoadedFirstAutoSize(benchmark::State& state) {

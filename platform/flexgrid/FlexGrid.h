@@ -563,10 +563,12 @@ private:
         int32_t Height = -1;          // -1: the default height
         int16_t OutlineLevel = 0;
         uint8_t Collapsed = 0;
-        bool Hidden = false;
-        bool Subtotal = false;
-        bool Selected = false;
+        // One byte for the three flags keeps a row record at 24 bytes.
+        bool Hidden : 1 = false;
+        bool Subtotal : 1 = false;
+        bool Selected : 1 = false;
     };
+    static_assert(sizeof(RowRecord) <= 24);
     // What the widths AutoSize keeps in a column's cells were measured with; when any of it differs at
     // the next fit, the column's kept widths are forgotten first.
     struct MeasureBasis {
