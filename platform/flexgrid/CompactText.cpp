@@ -49,11 +49,12 @@ std::string_view CompactText::view() const {
 
 void CompactText::assign(std::string_view text) {
     if (text.size() <= InlineCapacity) {
-        unsigned char copy[InlineCapacity];  // the text may be this object's own
-        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
-        Release();
-        if (!text.empty()) std::memcpy(bytes_, copy, text.size());
-        bytes_[Tag] = static_cast<unsigned char>(text.size());
+        // Built aside first (the text may be this object's own) and stored in one copy of all 12 bytes.
+        unsigned char next[sizeof bytes_] = {};
+        if (!text.empty()) std::memcpy(next, text.data(), text.size());
+        next[Tag] = static_cast<unsigned char>(text.size());
+        if (IsOnHeap()) std::free(Block());
+        std::memcpy(bytes_, next, sizeof bytes_);
         return;
     }
     if (text.size() > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
