@@ -691,8 +691,8 @@ private:
     int32_t VisibleRowHeight(int32_t row) const;
     int32_t VisibleColWidth(int32_t col) const;
     std::string DisplayText(int32_t row, int32_t col) const;
-    // Forgets the widths kept in column col's cells when what they were measured with has changed.
-    void CheckMeasureBasis(int32_t col);
+    // Forgets the widths kept in the cells of columns left to right whose measuring basis has changed.
+    void CheckMeasureBasis(int32_t left, int32_t right);
     void ClampCursor();
     void MoveCursor(int32_t row, int32_t col, bool extendSelection, bool byUser);
     void SetSelection(int32_t rowSel, int32_t colSel, bool raise);

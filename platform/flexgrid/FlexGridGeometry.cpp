@@ -220,9 +220,10 @@ void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
 
 // The display texts and fonts AutoSize measures: a data cell's display text depends only on its text
 // and column, so the first distinct texts of a formatted column are formatted once per pass and
-// remembered, and other cells are measured as they are, without a copy. The memory is bounded, so a
-// column whose texts are all different (money, codes) costs one format a cell and no copy of its
-// texts. Widths AutoSize keeps in the cells spare later passes even that.
+// remembered, and other cells are measured as they are, without a copy. The memory is bounded: once a
+// column's memory is full, it is kept only if its texts repeat (at least one hit a remembered text),
+// so a column whose texts are all different (money, codes) costs one format a cell and neither a copy
+// of its texts nor a search. Widths AutoSize keeps in the cells spare later passes even that.
 class FlexGrid::Measurer {
 public:
     Measurer(const FlexGrid& grid, int32_t left, int32_t right)
@@ -233,9 +234,20 @@ public:
         const ColRecord& column = grid_.cols_[static_cast<size_t>(col)];
         const bool plain = column.Format.empty() && (column.ComboList.empty() || column.ComboList.front() != '#');
         if (row < grid_.fixedRows_ || plain) return text;
-        auto& shown = shown_[static_cast<size_t>(col - left_)];
-        if (const auto found = shown.find(text); found != shown.end()) return found->second;
-        if (shown.size() < RememberedTexts) return shown.emplace(text, grid_.DisplayText(row, col)).first->second;
+        Shown& shown = shown_[static_cast<size_t>(col - left_)];
+        if (shown.Remembering) {
+            if (const auto found = shown.Texts.find(text); found != shown.Texts.end()) {
+                ++shown.Hits;
+                return found->second;
+            }
+            if (shown.Texts.size() < RememberedTexts) {
+                return shown.Texts.emplace(text, grid_.DisplayText(row, col)).first->second;
+            }
+            if (shown.Hits < RememberedTexts) {
+                shown.Remembering = false;
+                shown.Texts = {};
+            }
+        }
         scratch_ = grid_.DisplayText(row, col);
         return scratch_;
     }
@@ -257,25 +269,40 @@ public:
 private:
     static constexpr size_t RememberedTexts = 4096;  // of each column, in one pass
 
+    // The display texts remembered for one column, and how often a cell's text was among them.
+    struct Shown {
+        std::unordered_map<std::string_view, std::string> Texts;
+        size_t Hits = 0;
+        bool Remembering = true;
+    };
+
     const FlexGrid& grid_;
     int32_t left_;
-    std::vector<std::unordered_map<std::string_view, std::string>> shown_;  // of each column
+    std::vector<Shown> shown_;  // of each column
     std::string scratch_;  // a display text not remembered, valid until the next one
     std::optional<FontValue> font_;
     uint32_t fontStyle_ = 0;
 };
 
-void FlexGrid::CheckMeasureBasis(int32_t col) {
-    ColRecord& column = cols_[static_cast<size_t>(col)];
-    FontValue gridFont = GridFont();
-    gridFont.Width = look_.FontWidth;
-    const bool keyed = !column.ComboList.empty() && column.ComboList.front() == '#';
-    MeasureBasis basis{std::move(gridFont), metrics_, column.Format, keyed ? column.ComboList : std::string()};
-    if (column.Measured == basis) return;
-    for (RowRecord& row : rows_) {
-        if (static_cast<size_t>(col) < row.Cells.size()) row.Cells.ForgetWidth(static_cast<size_t>(col));
+void FlexGrid::CheckMeasureBasis(int32_t left, int32_t right) {
+    std::vector<size_t> changed;
+    for (int32_t col = left; col <= right; ++col) {
+        ColRecord& column = cols_[static_cast<size_t>(col)];
+        FontValue gridFont = GridFont();
+        gridFont.Width = look_.FontWidth;
+        const bool keyed = !column.ComboList.empty() && column.ComboList.front() == '#';
+        MeasureBasis basis{std::move(gridFont), metrics_, column.Format, keyed ? column.ComboList : std::string()};
+        if (column.Measured == basis) continue;
+        column.Measured = std::move(basis);
+        changed.push_back(static_cast<size_t>(col));
     }
-    column.Measured = std::move(basis);
+    if (changed.empty()) return;
+    // One pass over the rows for all the changed columns, so that each row's block is read once.
+    for (RowRecord& row : rows_) {
+        for (const size_t col : changed) {
+            if (col < row.Cells.size()) row.Cells.ForgetWidth(col);
+        }
+    }
 }
 
 void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, float extraSpace) {
@@ -287,7 +314,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
     Measurer measure(*this, left, right);
     if (look_.AutoSizeMode == flexAutoSizeColWidth) {
-        for (int32_t c = left; c <= right; ++c) CheckMeasureBasis(c);
+        CheckMeasureBasis(left, right);
         // Row by row, so that each row's block is read once for all the columns.
         std::vector<int32_t> widths(static_cast<size_t>(right - left + 1));
         for (int32_t r = 0; r < Rows(); ++r) {
