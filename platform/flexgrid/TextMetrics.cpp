@@ -18,13 +18,12 @@ size_t CharacterCount(std::string_view text) {
 // Calls action(line) for each line of the text, split at LF, CR LF or CR.
 template <class Action>
 void ForEachLine(std::string_view text, Action action) {
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-            action(text.substr(start, i - start));
-            if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
+    for (;;) {
+        const auto end = std::find_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
+        if (end == text.end()) return action(text);
+        const auto at = static_cast<size_t>(end - text.begin());
+        action(text.substr(0, at));
+        text.remove_prefix(at + (text.substr(at, 2) == "\r\n" ? 2 : 1));
     }
 }
 

@@ -412,6 +412,25 @@ TEST(FlexGridFile, RefusesMissingAndForeignFilesAndBadSettings) {
     EXPECT_EQ(grid.TextMatrix(1, 1), "kept");
 }
 
+// A text's lines end at LF, CR LF or CR; a block is as wide as its widest line, and an ending line
+// break adds an empty line.
+TEST(FlexGridLayout, TextMeasuresSplitLinesAtEveryLineBreak) {
+    const DefaultTextMetrics metrics;
+    FontValue font;
+    font.Width = 1;  // 15 twips a character
+    const struct {
+        const char* text;
+        int32_t width, lines;
+    } cases[] = {
+        {"", 0, 1},           {"abc", 45, 1},     {"a\nbbbb\ncc", 60, 3}, {"a\r\nbbb", 45, 2},
+        {"aa\rb", 30, 2},     {"abc\r\n", 45, 2}, {"\n\r\n\r", 0, 4},     {"\xc3\xa9t\xc3\xa9\nx", 45, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(metrics.BlockWidth(font, c.text), c.width) << c.text;
+        EXPECT_EQ(metrics.LineCount(font, c.text, 0), c.lines) << c.text;
+    }
+}
+
 TEST(FlexGridLayout, TextMeasuresStopAtTheLargestExtent) {
     const DefaultTextMetrics metrics;
     FontValue huge;
