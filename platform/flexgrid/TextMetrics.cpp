@@ -1,27 +1,40 @@
 #include "platform/flexgrid/TextMetrics.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace orvex::flexgrid {
 namespace {
 
 constexpr int32_t TwipsPerPixel = 15;
 
+// The characters of UTF-8 text: every byte but the continuation bytes (10xxxxxx), counted eight
+// bytes at a time.
 size_t CharacterCount(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    constexpr uint64_t HighBits = 0x8080808080808080;
+    size_t continuations = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        continuations += static_cast<size_t>(std::popcount(word & ~(word << 1) & HighBits));
+    }
+    for (; i < text.size(); ++i) continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    return text.size() - continuations;
 }
 
 // Calls action(line) for each line of the text, split at LF, CR LF or CR.
 template <class Action>
 void ForEachLine(std::string_view text, Action action) {
     for (;;) {
-        const auto end = std::find_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
-        if (end == text.end()) return action(text);
-        const auto at = static_cast<size_t>(end - text.begin());
+        const void* lf = std::memchr(text.data(), '\n', text.size());
+        const auto lineFeed = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+        const void* cr = std::memchr(text.data(), '\r', lineFeed);
+        const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text.data()) : lineFeed;
+        if (at == text.size()) return action(text);
         action(text.substr(0, at));
         text.remove_prefix(at + (text.substr(at, 2) == "\r\n" ? 2 : 1));
     }

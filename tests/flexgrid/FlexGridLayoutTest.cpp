@@ -424,6 +424,8 @@ TEST(FlexGridLayout, TextMeasuresSplitLinesAtEveryLineBreak) {
     } cases[] = {
         {"", 0, 1},           {"abc", 45, 1},     {"a\nbbbb\ncc", 60, 3}, {"a\r\nbbb", 45, 2},
         {"aa\rb", 30, 2},     {"abc\r\n", 45, 2}, {"\n\r\n\r", 0, 4},     {"\xc3\xa9t\xc3\xa9\nx", 45, 2},
+        {"Customer name 123456", 300, 1},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xe2\x82\xac!", 150, 1},  // 8 x e-acute, euro, !
     };
     for (const auto& c : cases) {
         EXPECT_EQ(metrics.BlockWidth(font, c.text), c.width) << c.text;
