@@ -201,11 +201,12 @@ void BM_LoadedFill(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadedFill)->Arg(100'000)->Arg(RowCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The first fit of all 10 columns of a freshly loaded grid, and a second fit of the same grid.
+// The first fit of all 10 columns of a freshly loaded grid (the smaller size is for callgrind), and a
+// second fit of the same grid.
 void BM_LoadedFirstAutoSize(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto grid = LoadedGrid();
+        auto grid = LoadedGrid(static_cast<int32_t>(state.range(0)));
         state.ResumeTiming();
         grid->AutoSize(0, ColCount - 1);
         state.PauseTiming();
@@ -213,7 +214,7 @@ void BM_LoadedFirstAutoSize(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadedFirstAutoSize)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadedFirstAutoSize)->Arg(100'000)->Arg(RowCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadedRepeatAutoSize(benchmark::State& state) {
     auto grid = LoadedGrid();
