@@ -267,7 +267,8 @@ public:
     }
 
 private:
-    static constexpr size_t RememberedTexts = 4096;  // of each column, in one pass
+    // Of each column, in one pass: enough for the dates of some 40 years, about 1.5 MB at most.
+    static constexpr size_t RememberedTexts = 16384;
 
     // The display texts remembered for one column, and how often a cell's text was among them.
     struct Shown {

@@ -193,9 +193,9 @@ TEST(FlexGridLayout, AutoSizeMeasuresDisplayTextsInEachCellsFont) {
 TEST(FlexGridLayout, AutoSizeFitsAColumnOfManyDifferentFormattedTexts) {
     FlexGrid grid;
     grid.ColFormat(1, "#,##0.00");
-    grid.Rows(6001);
-    for (int32_t r = 1; r <= 6000; ++r) grid.TextMatrix(r, 1, std::to_string(r));
-    grid.TextMatrix(5999, 1, "1000000");                 // "1,000,000.00": 12 x 82.5 = 990
+    grid.Rows(20001);
+    for (int32_t r = 1; r <= 20000; ++r) grid.TextMatrix(r, 1, std::to_string(r));
+    grid.TextMatrix(19999, 1, "1000000");                // "1,000,000.00": 12 x 82.5 = 990
     grid.AutoSize(1);
     EXPECT_EQ(grid.ColWidth(1), 990 + 60);
 }
