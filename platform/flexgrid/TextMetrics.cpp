@@ -30,6 +30,7 @@ size_t CharacterCount(std::string_view text) {
 template <class Action>
 void ForEachLine(std::string_view text, Action action) {
     for (;;) {
+        if (text.empty()) return action(text);  // memchr is never given the null data of an empty view
         const void* lf = std::memchr(text.data(), '\n', text.size());
         const auto lineFeed = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
         const void* cr = std::memchr(text.data(), '\r', lineFeed);
