@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "bench/support/RecordsetReading.h"
 #include "platform/suite/SQLiteConnection.h"
 
@@ -24,8 +25,7 @@ int64_t Rows() { return orvex::bench::BenchRows("ORVEX_BENCH_ADO_ROWS"); }
 // several precisions and scales, a double and a column with nulls, as the suite's files have them.
 class BenchDatabase {
 public:
-    BenchDatabase() : folder_(fs::temp_directory_path() / ("orvex-bench-ado-" + std::to_string(getpid()))) {
-        fs::create_directories(folder_);
+    BenchDatabase() : folder_(orvex::bench::MakeBenchFolder("ado")) {
         sqlite3* database = nullptr;
         sqlite3_open((folder_ / "BENCH.db").c_str(), &database);
         const std::string script =

@@ -24,6 +24,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/suite/DatabaseQuery.h"
+#include "bench/support/BenchFolder.h"
 #include "bench/support/WholeProcess.h"
 
 namespace {
@@ -51,8 +52,7 @@ void Run(sqlite3* database, const std::string& script) {
 // QZTBNC.db with the table BIG, and QSYS2.db with the column texts of its fields.
 class BenchDatabase {
 public:
-    BenchDatabase() : folder_(fs::temp_directory_path() / ("orvex-bench-grid-" + std::to_string(getpid()))) {
-        fs::create_directories(folder_);
+    BenchDatabase() : folder_(orvex::bench::MakeBenchFolder("grid")) {
         sqlite3* data = nullptr;
         sqlite3_open((folder_ / "QZTBNC.db").c_str(), &data);
         Run(data,

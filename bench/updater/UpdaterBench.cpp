@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "bench/support/WholeProcess.h"
 #include "updater/modReplaceFile.h"
 
@@ -18,11 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("orvex-bench-updater-" + std::to_string(getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
+    static const fs::path folder = orvex::bench::MakeBenchFolder("updater");
     return folder;
 }
 

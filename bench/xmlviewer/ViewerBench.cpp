@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "bench/support/WholeProcess.h"
 
 namespace {
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 // The host's machine and user folders, and the documents.
 const fs::path& Folder() {
     static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("orvex-bench-viewer-" + std::to_string(getpid()));
-        fs::create_directories(path);
+        fs::path path = orvex::bench::MakeBenchFolder("viewer");
         ::setenv("ORVEX_ROOT", (path / "root").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (path / "data").c_str(), 1);
