@@ -1,7 +1,6 @@
 #include "platform/flexgrid/TextMetrics.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +19,10 @@ size_t CharacterCount(std::string_view text) {
     for (; i + 8 <= text.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
-        continuations += static_cast<size_t>(std::popcount(word & ~(word << 1) & HighBits));
+        // One bit at the top of each continuation byte; moved to the bottom, the multiply sums the
+        // eight bytes into the top one.
+        const uint64_t marks = (word & ~(word << 1) & HighBits) >> 7;
+        continuations += static_cast<size_t>((marks * 0x0101010101010101) >> 56);
     }
     for (; i < text.size(); ++i) continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
     return text.size() - continuations;
