@@ -7,12 +7,45 @@
 #include <new>
 #include <utility>
 
+#include "platform/flexgrid/RowBlockPool.h"
 #include "platform/runtime/Error.h"
+
+// Under AddressSanitizer each row's block comes from the C heap, where the sanitizer guards its ends.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_ROW_BLOCKS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_ROW_BLOCKS_FROM_HEAP 1
+#endif
+#endif
 
 namespace orvex::flexgrid {
 
 static_assert(alignof(GridCell) <= sizeof(uint32_t), "the cells follow the 4-byte count");
 static_assert(sizeof(GridCell) % alignof(uint16_t) == 0, "the widths follow the cells");
+
+namespace {
+
+size_t BlockBytes(size_t count) { return sizeof(uint32_t) + count * (sizeof(GridCell) + sizeof(uint16_t)); }
+
+void* AllocateBlock(size_t bytes) {
+#ifdef ORVEX_ROW_BLOCKS_FROM_HEAP
+    return std::malloc(bytes);
+#else
+    return RowBlockPool::Shared().Allocate(bytes);
+#endif
+}
+
+void ReleaseBlock(void* block, size_t bytes) {
+#ifdef ORVEX_ROW_BLOCKS_FROM_HEAP
+    (void)bytes;
+    std::free(block);
+#else
+    RowBlockPool::Shared().Release(block, bytes);
+#endif
+}
+
+}  // namespace
 
 CellRow& CellRow::operator=(CellRow&& other) noexcept {
     if (this != &other) {
@@ -24,8 +57,9 @@ CellRow& CellRow::operator=(CellRow&& other) noexcept {
 
 void CellRow::Free() {
     if (!block_) return;
-    std::destroy_n(Cells(), size());
-    std::free(block_);
+    const size_t count = size();
+    std::destroy_n(Cells(), count);
+    ReleaseBlock(block_, BlockBytes(count));
     block_ = nullptr;
 }
 
@@ -33,7 +67,7 @@ void CellRow::resize(size_t count) {
     if (count == size()) return;
     if (count == 0) return Free();
     if (count > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
-    void* memory = std::malloc(sizeof(Block) + count * (sizeof(GridCell) + sizeof(uint16_t)));
+    void* memory = AllocateBlock(BlockBytes(count));
     if (!memory) runtime::Raise(runtime::err::OutOfMemory);
     CellRow row;
     row.block_ = new (memory) Block{static_cast<uint32_t>(count)};

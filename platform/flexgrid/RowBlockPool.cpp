@@ -1,0 +1,142 @@
+#include "platform/flexgrid/RowBlockPool.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace orvex::flexgrid {
+
+// A chunk starts with this record; its slots follow, all of one size. Slots never handed out lie past
+// `bumped`; slots handed out and given back are in the free list, linked through their first bytes.
+struct RowBlockPool::Chunk {
+    Chunk* previous = nullptr;
+    Chunk* next = nullptr;
+    void* freeList = nullptr;
+    size_t slot = 0;
+    size_t bumped = 0;  // offset of the first slot never handed out
+    size_t live = 0;    // slots handed out now
+    bool linked = false;
+
+    static constexpr size_t FirstSlot = 64;
+    bool HasRoom() const { return freeList || bumped + slot <= ChunkBytes; }
+};
+
+static_assert(sizeof(void*) <= RowBlockPool::Alignment, "a free slot holds the link to the next");
+
+namespace {
+
+// The size class of a block: its bytes in units of Alignment, at least one (a free slot holds a link).
+size_t ClassOf(size_t bytes) {
+    return std::max<size_t>(1, (bytes + RowBlockPool::Alignment - 1) / RowBlockPool::Alignment);
+}
+
+// ChunkBytes of memory aligned to ChunkBytes: twice as much is mapped, and the ends beyond the aligned
+// middle are given back.
+void* MapChunk() {
+    const size_t length = 2 * RowBlockPool::ChunkBytes;
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + RowBlockPool::ChunkBytes - 1) & ~(RowBlockPool::ChunkBytes - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    const uintptr_t end = aligned + RowBlockPool::ChunkBytes;
+    if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
+    madvise(reinterpret_cast<void*>(aligned), RowBlockPool::ChunkBytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+RowBlockPool::~RowBlockPool() {
+    for (SizeClass& sizeClass : classes_) {
+        while (Chunk* chunk = sizeClass.withRoom) {
+            Unlink(sizeClass, chunk);
+            munmap(chunk, ChunkBytes);
+        }
+    }
+}
+
+RowBlockPool& RowBlockPool::Shared() {
+    // Never destroyed: rows held by other objects of static lifetime may be freed after it would be.
+    static RowBlockPool* const pool = new RowBlockPool;
+    return *pool;
+}
+
+RowBlockPool::Chunk* RowBlockPool::ChunkOf(void* block) {
+    return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(block) & ~(ChunkBytes - 1));
+}
+
+void RowBlockPool::Link(SizeClass& sizeClass, Chunk* chunk) {
+    chunk->previous = nullptr;
+    chunk->next = sizeClass.withRoom;
+    if (sizeClass.withRoom) sizeClass.withRoom->previous = chunk;
+    sizeClass.withRoom = chunk;
+    chunk->linked = true;
+}
+
+void RowBlockPool::Unlink(SizeClass& sizeClass, Chunk* chunk) {
+    if (chunk->previous) chunk->previous->next = chunk->next;
+    else sizeClass.withRoom = chunk->next;
+    if (chunk->next) chunk->next->previous = chunk->previous;
+    chunk->previous = chunk->next = nullptr;
+    chunk->linked = false;
+}
+
+void* RowBlockPool::Allocate(size_t bytes) {
+    if (bytes > LargestBlock) return std::malloc(bytes);
+    const size_t index = ClassOf(bytes);
+    std::lock_guard lock(mutex_);
+    SizeClass& sizeClass = classes_[index];
+    Chunk* chunk = sizeClass.withRoom;
+    if (!chunk) {
+        void* memory = MapChunk();
+        if (!memory) return nullptr;
+        chunk = new (memory) Chunk;
+        chunk->slot = index * Alignment;
+        chunk->bumped = Chunk::FirstSlot;
+        ++chunks_;
+        ++sizeClass.emptyChunks;
+        Link(sizeClass, chunk);
+    }
+    if (chunk->live == 0) --sizeClass.emptyChunks;
+    void* block;
+    if (chunk->freeList) {
+        block = chunk->freeList;
+        chunk->freeList = *static_cast<void**>(block);
+    } else {
+        block = reinterpret_cast<char*>(chunk) + chunk->bumped;
+        chunk->bumped += chunk->slot;
+    }
+    ++chunk->live;
+    if (!chunk->HasRoom()) Unlink(sizeClass, chunk);
+    return block;
+}
+
+void RowBlockPool::Release(void* block, size_t bytes) {
+    if (!block) return;
+    if (bytes > LargestBlock) return std::free(block);
+    std::lock_guard lock(mutex_);
+    SizeClass& sizeClass = classes_[ClassOf(bytes)];
+    Chunk* chunk = ChunkOf(block);
+    *static_cast<void**>(block) = chunk->freeList;
+    chunk->freeList = block;
+    if (!chunk->linked) Link(sizeClass, chunk);
+    if (--chunk->live > 0) return;
+    if (sizeClass.emptyChunks == 0) {
+        ++sizeClass.emptyChunks;
+        return;
+    }
+    Unlink(sizeClass, chunk);
+    munmap(chunk, ChunkBytes);
+    --chunks_;
+}
+
+size_t RowBlockPool::Chunks() const {
+    std::lock_guard lock(mutex_);
+    return chunks_;
+}
+
+}  // namespace orvex::flexgrid

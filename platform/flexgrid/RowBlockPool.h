@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <mutex>
+
+namespace orvex::flexgrid {
+
+// Memory for the grid's row blocks. A grid of a million rows holds a million blocks of one size; taken
+// one by one from the C heap, each of its 4 KiB pages is a separate fault when first written, and the
+// faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB, aligned
+// and marked for transparent huge pages, so the memory of a large grid arrives in few faults; a block
+// goes back to its chunk's free list, and a chunk whose blocks are all free goes back to the system,
+// except one kept for each size so that a row added and removed again does not map a chunk each time.
+// Blocks larger than LargestBlock come from the C heap. Thread-safe.
+class RowBlockPool {
+public:
+    static constexpr size_t ChunkBytes = size_t{2} << 20;
+    static constexpr size_t LargestBlock = 4096;
+    static constexpr size_t Alignment = 16;
+
+    RowBlockPool() = default;
+    RowBlockPool(const RowBlockPool&) = delete;
+    RowBlockPool& operator=(const RowBlockPool&) = delete;
+    ~RowBlockPool();
+
+    // The pool of every grid's rows; it lives until the process ends.
+    static RowBlockPool& Shared();
+
+    // A block of at least `bytes` (aligned to Alignment), or nullptr when memory is exhausted.
+    void* Allocate(size_t bytes);
+    // Gives back a block from Allocate, with the same `bytes`.
+    void Release(void* block, size_t bytes);
+    // The chunks mapped now.
+    size_t Chunks() const;
+
+private:
+    struct Chunk;
+    struct SizeClass {
+        Chunk* withRoom = nullptr;  // chunks with a free slot, in a list
+        size_t emptyChunks = 0;
+    };
+    static constexpr size_t Classes = LargestBlock / Alignment;
+
+    static Chunk* ChunkOf(void* block);
+    void Link(SizeClass& sizeClass, Chunk* chunk);
+    void Unlink(SizeClass& sizeClass, Chunk* chunk);
+
+    mutable std::mutex mutex_;
+    SizeClass classes_[Classes + 1];
+    size_t chunks_ = 0;
+};
+
+}  // namespace orvex::flexgrid
