@@ -34,8 +34,8 @@ size_t ClassOf(size_t bytes) {
 }
 
 // ChunkBytes of memory aligned to ChunkBytes: twice as much is mapped, and the ends beyond the aligned
-// middle are given back.
-void* MapChunk() {
+// middle are given back. A chunk marked `huge` is backed by huge pages where the system allows them.
+void* MapChunk(bool huge) {
     const size_t length = 2 * RowBlockPool::ChunkBytes;
     void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
@@ -44,7 +44,7 @@ void* MapChunk() {
     if (aligned > start) munmap(mapped, aligned - start);
     const uintptr_t end = aligned + RowBlockPool::ChunkBytes;
     if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
-    madvise(reinterpret_cast<void*>(aligned), RowBlockPool::ChunkBytes, MADV_HUGEPAGE);
+    if (huge) madvise(reinterpret_cast<void*>(aligned), RowBlockPool::ChunkBytes, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -92,12 +92,15 @@ void* RowBlockPool::Allocate(size_t bytes) {
     SizeClass& sizeClass = classes_[index];
     Chunk* chunk = sizeClass.withRoom;
     if (!chunk) {
-        void* memory = MapChunk();
+        // A size's first chunk takes ordinary pages as its slots are first written, so a small grid
+        // costs only the pages it uses; a size that needs more chunks is a large grid.
+        void* memory = MapChunk(sizeClass.chunks > 0);
         if (!memory) return nullptr;
         chunk = new (memory) Chunk;
         chunk->slot = index * Alignment;
         chunk->bumped = Chunk::FirstSlot;
         ++chunks_;
+        ++sizeClass.chunks;
         ++sizeClass.emptyChunks;
         Link(sizeClass, chunk);
     }
@@ -132,6 +135,7 @@ void RowBlockPool::Release(void* block, size_t bytes) {
     Unlink(sizeClass, chunk);
     munmap(chunk, ChunkBytes);
     --chunks_;
+    --sizeClass.chunks;
 }
 
 size_t RowBlockPool::Chunks() const {

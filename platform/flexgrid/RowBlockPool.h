@@ -6,8 +6,9 @@ namespace orvex::flexgrid {
 
 // Memory for the grid's row blocks. A grid of a million rows holds a million blocks of one size; taken
 // one by one from the C heap, each of its 4 KiB pages is a separate fault when first written, and the
-// faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB, aligned
-// and marked for transparent huge pages, so the memory of a large grid arrives in few faults; a block
+// faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB, aligned;
+// every chunk of a size after its first is marked for transparent huge pages, so the memory of a large
+// grid arrives in few faults while a small grid costs only the pages it writes; a block
 // goes back to its chunk's free list, and a chunk whose blocks are all free goes back to the system,
 // except one kept for each size so that a row added and removed again does not map a chunk each time.
 // Blocks larger than LargestBlock come from the C heap. Thread-safe.
@@ -36,6 +37,7 @@ private:
     struct Chunk;
     struct SizeClass {
         Chunk* withRoom = nullptr;  // chunks with a free slot, in a list
+        size_t chunks = 0;
         size_t emptyChunks = 0;
     };
     static constexpr size_t Classes = LargestBlock / Alignment;
