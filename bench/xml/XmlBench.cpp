@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RecordDocument.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/MXXMLWriter.h"
 #include "platform/xml/SAXXMLReader.h"
@@ -34,16 +35,13 @@ const std::filesystem::path& Document() {
         auto file = std::filesystem::temp_directory_path() / ("orvex-bench-" + std::to_string(getpid()) + ".xml");
         std::ofstream out(file, std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog xmlns:x=\"urn:orvex:bench\">\n";
-        size_t written = 0;
-        for (long i = 0; written < bytes; ++i) {
-            std::string id = std::to_string(i);
-            std::string record = "  <item id=\"" + id + "\" name=\"Item " + id + "\" price=\"" + std::to_string(i % 997) +
-                                 ".25\" x:flag=\"Y\">\n    <description>Part &amp; piece number " + id +
-                                 " for the spring catalogue</description>\n    <tags>\n      <tag>alpha</tag>\n"
-                                 "      <tag>beta</tag>\n    </tags>\n    <empty/>\n  </item>\n";
-            out << record;
-            written += record.size();
-        }
+        orvex::bench::WriteRecords(out, bytes, [](long i) {
+            const std::string id = std::to_string(i);
+            return "  <item id=\"" + id + "\" name=\"Item " + id + "\" price=\"" + std::to_string(i % 997) +
+                   ".25\" x:flag=\"Y\">\n    <description>Part &amp; piece number " + id +
+                   " for the spring catalogue</description>\n    <tags>\n      <tag>alpha</tag>\n"
+                   "      <tag>beta</tag>\n    </tags>\n    <empty/>\n  </item>\n";
+        });
         out << "</catalog>\n";
         return file;
     }();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/support/BenchFolder.h"
+#include "bench/support/RecordDocument.h"
 #include "bench/support/WholeProcess.h"
 
 namespace {
@@ -38,17 +39,13 @@ fs::path Document(int64_t megabytes) {
     std::ofstream out(file, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orders>\n";
     const size_t bytes = static_cast<size_t>(megabytes) * 1024 * 1024;
-    size_t written = 0;
-    for (long i = 0; written < bytes; ++i) {
+    orvex::bench::WriteRecords(out, bytes, [](long i) {
         const std::string id = std::to_string(i);
-        const std::string record = "  <order number=\"" + id + "\" customer=\"C" + std::to_string(i % 9973) +
-                                   "\" status=\"open\">\n    <date>2024-03-" + std::to_string(10 + i % 19) +
-                                   "</date>\n    <note>Ship &amp; bill order " + id +
-                                   "</note>\n    <lines>\n      <line item=\"A-1\" quantity=\"2\"/>\n"
-                                   "      <line item=\"B-7\" quantity=\"1\"/>\n    </lines>\n  </order>\n";
-        out << record;
-        written += record.size();
-    }
+        return "  <order number=\"" + id + "\" customer=\"C" + std::to_string(i % 9973) + "\" status=\"open\">\n    <date>2024-03-" +
+               std::to_string(10 + i % 19) + "</date>\n    <note>Ship &amp; bill order " + id +
+               "</note>\n    <lines>\n      <line item=\"A-1\" quantity=\"2\"/>\n"
+               "      <line item=\"B-7\" quantity=\"1\"/>\n    </lines>\n  </order>\n";
+    });
     out << "</orders>\n";
     return file;
 }
