@@ -341,9 +341,9 @@ const frmXMLViewer::LevelStyles& frmXMLViewer::StylesOfLevel(int16_t Level) {
     if (index >= levelStyles_.size()) levelStyles_.resize(index + 1);
     std::optional<LevelStyles>& styles = levelStyles_[index];
     if (!styles) {
-        // The grid has an outline bar: AddGridRow colours a whole row by its level, white past level 8.
+        // The grid has an outline bar: AddGridRow colours a whole row by its level.
         flexgrid::CellStyle style;
-        style.BackColor = Level > 8 ? 0xFFFFFF : look::GridLevelColor(Level);
+        style.BackColor = datagrid::modGridFunctions::GridRowColor(Level, true);
         const uint32_t open = Grid().InternStyle(style);
         style.ForeColor = look::ForeColorProtected;
         styles = LevelStyles{open, Grid().InternStyle(style)};

@@ -14,14 +14,14 @@ void AddGridRow(FlexGrid& grid, const std::string& gridText, int32_t row, int16_
     grid.AddItem(gridText, row);
     grid.RowOutlineLevel(row, rowOutlineLevel);
     grid.IsSubtotal(row, isSubtotal);
-    if (grid.OutlineBar() != flexgrid::flexOutlineBarNone) {
-        int32_t color = rowOutlineLevel > 8 ? 0xFFFFFF : modSetGridDefaultColor::GridLevelColor(rowOutlineLevel);
-        grid.SetCell(flexgrid::flexcpBackColor, row, 0, row, grid.Cols() - 1, Variant(color));
-    } else {
-        int32_t color = modSetGridDefaultColor::GridLevelColor(rowOutlineLevel);
-        grid.SetCell(flexgrid::flexcpBackColor, row, grid.FixedCols(), row, grid.Cols() - 1, Variant(color));
-    }
+    const bool outlineBar = grid.OutlineBar() != flexgrid::flexOutlineBarNone;
+    const int32_t color = GridRowColor(rowOutlineLevel, outlineBar);
+    grid.SetCell(flexgrid::flexcpBackColor, row, outlineBar ? 0 : grid.FixedCols(), row, grid.Cols() - 1, Variant(color));
     if (prmImage) grid.SetCell(flexgrid::flexcpPicture, row, 0, Variant(prmImage));
+}
+
+int32_t GridRowColor(int16_t rowOutlineLevel, bool outlineBar) {
+    return outlineBar && rowOutlineLevel > 8 ? 0xFFFFFF : modSetGridDefaultColor::GridLevelColor(rowOutlineLevel);
 }
 
 void AddGridColumn(FlexGrid& grid, const std::string& colKey, int32_t colDataType, int32_t colAlignment,

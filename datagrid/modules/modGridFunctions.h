@@ -16,6 +16,10 @@ namespace orvex::datagrid::modGridFunctions {
 void AddGridRow(flexgrid::FlexGrid& grid, const std::string& gridText, int32_t row, int16_t rowOutlineLevel,
                 bool isSubtotal, const runtime::StdPicturePtr& prmImage);
 
+// The back colour AddGridRow gives a row of this outline level: the level's colour from GridLevelColors,
+// or white above level 8 when the grid has an outline bar.
+int32_t GridRowColor(int16_t rowOutlineLevel, bool outlineBar);
+
 // Appends a column with its key, data type, alignment and hidden flag, the header caption when one is
 // given and the width when it is above 0.
 void AddGridColumn(flexgrid::FlexGrid& grid, const std::string& colKey, int32_t colDataType, int32_t colAlignment,

@@ -9,15 +9,7 @@
 
 #include "platform/flexgrid/RowBlockPool.h"
 #include "platform/runtime/Error.h"
-
-// Under AddressSanitizer each row's block comes from the C heap, where the sanitizer guards its ends.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEX_ROW_BLOCKS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVEX_ROW_BLOCKS_FROM_HEAP 1
-#endif
-#endif
+#include "platform/runtime/Sanitizers.h"
 
 namespace orvex::flexgrid {
 
@@ -28,8 +20,9 @@ namespace {
 
 size_t BlockBytes(size_t count) { return sizeof(uint32_t) + count * (sizeof(GridCell) + sizeof(uint16_t)); }
 
+// Under AddressSanitizer each row's block comes from the C heap, where the sanitizer guards its ends.
 void* AllocateBlock(size_t bytes) {
-#ifdef ORVEX_ROW_BLOCKS_FROM_HEAP
+#ifdef ORVEX_ADDRESS_SANITIZER
     return std::malloc(bytes);
 #else
     return RowBlockPool::Shared().Allocate(bytes);
@@ -37,7 +30,7 @@ void* AllocateBlock(size_t bytes) {
 }
 
 void ReleaseBlock(void* block, size_t bytes) {
-#ifdef ORVEX_ROW_BLOCKS_FROM_HEAP
+#ifdef ORVEX_ADDRESS_SANITIZER
     (void)bytes;
     std::free(block);
 #else

@@ -7,15 +7,8 @@
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Sanitizers.h"
 #include "tests/support/TestEnvironment.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVEX_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace orvex::flexgrid {
 namespace {
