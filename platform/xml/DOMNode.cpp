@@ -28,6 +28,27 @@ struct XPathObjectDeleter {
 
 void IgnoreXPathError(void*, xmlErrorPtr) {}
 
+// The elements of a document in document order, the nodes "//*" selects: the walk, as XPath's, does not
+// go into the document type or into the entity an entity reference stands for.
+std::vector<_xmlNode*> Elements(xmlDocPtr doc) {
+    std::vector<_xmlNode*> elements;
+    if (doc == nullptr) return elements;
+    const auto top = reinterpret_cast<xmlNodePtr>(doc);
+    xmlNodePtr node = doc->children;
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            elements.push_back(node);
+            if (node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node->next == nullptr && node->parent != top) node = node->parent;
+        node = node->next;
+    }
+    return elements;
+}
+
 }  // namespace
 
 DOMNode::DOMNode(std::shared_ptr<XmlDocumentData> data, _xmlNode* node) : data_(std::move(data)), node_(node) {}
@@ -196,6 +217,10 @@ std::string DOMNode::xml() const { return XmlSerializer::Node(node_); }
 std::shared_ptr<DOMNodeList> DOMNode::selectNodes(const std::string& expression) const {
     xmlNodePtr tree = TreeNode();
     if (tree == nullptr) RaiseXmlError("This node cannot be the context of an XPath expression.");
+    // Hosts ask for "//*" to count a document's elements (the XML viewer sizes its progress bar by it).
+    // XPath would set up a context of every function and build, sort and copy a set of the nodes; the
+    // walk gives the same list in a fraction of the time.
+    if (expression == "//*") return std::make_shared<DOMNodeList>(data_, Elements(tree->doc));
     std::unique_ptr<xmlXPathContext, XPathContextDeleter> context(xmlXPathNewContext(tree->doc));
     context->error = IgnoreXPathError;
     context->node = tree;

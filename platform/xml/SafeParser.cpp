@@ -12,15 +12,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <new>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 #include "platform/xml/AttributeLimit.h"
+#include "platform/xml/WhitespaceDropper.h"
 #include "platform/xml/XmlDocumentData.h"
-#include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml::SafeParser {
 namespace {
@@ -42,49 +39,6 @@ xmlEntityPtr LookUpEntity(void* ctx, const xmlChar* name) {
     return entity;
 }
 
-bool IsWhitespace(const xmlChar* text) {
-    return text == nullptr || IsXmlWhitespace(reinterpret_cast<const char*>(text));
-}
-
-// xml:space on an element: 1 preserve, 0 default, -1 not given (inherit).
-int SpaceSetting(xmlNodePtr element) {
-    for (xmlAttrPtr attr = element->properties; attr != nullptr; attr = attr->next) {
-        if (attr->ns == nullptr || attr->ns->prefix == nullptr) continue;
-        if (std::strcmp(reinterpret_cast<const char*>(attr->ns->prefix), "xml") != 0) continue;
-        if (std::strcmp(reinterpret_cast<const char*>(attr->name), "space") != 0) continue;
-        xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
-        int setting = value != nullptr && std::strcmp(reinterpret_cast<char*>(value), "preserve") == 0 ? 1 : 0;
-        xmlFree(value);
-        return setting;
-    }
-    return -1;
-}
-
-// Drops whitespace-only text nodes below elements that do not preserve space.
-void DropWhitespaceText(xmlDocPtr doc) {
-    std::vector<std::pair<xmlNodePtr, bool>> pending;  // element, preserve
-    for (xmlNodePtr node = doc->children; node != nullptr; node = node->next) {
-        if (node->type == XML_ELEMENT_NODE) pending.emplace_back(node, false);
-    }
-    while (!pending.empty()) {
-        auto [element, inherited] = pending.back();
-        pending.pop_back();
-        int setting = element->properties != nullptr ? SpaceSetting(element) : -1;
-        bool preserve = setting == -1 ? inherited : setting == 1;
-        xmlNodePtr child = element->children;
-        while (child != nullptr) {
-            xmlNodePtr next = child->next;
-            if (child->type == XML_ELEMENT_NODE) {
-                pending.emplace_back(child, preserve);
-            } else if (!preserve && child->type == XML_TEXT_NODE && IsWhitespace(child->content)) {
-                xmlUnlinkNode(child);
-                xmlFreeNode(child);
-            }
-            child = next;
-        }
-    }
-}
-
 struct ContextDeleter {
     void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
@@ -97,12 +51,18 @@ Context NewContext() {
     return ctxt;
 }
 
-std::shared_ptr<XmlDocumentData> Finish(xmlDocPtr doc) {
+// Parses bytes the caller has held against the bounds on size and attributes.
+std::shared_ptr<XmlDocumentData> Parse(std::string_view bytes, const char* encoding, int options) {
+    Context ctxt = NewContext();
+    if (!ctxt) return nullptr;
+    WhitespaceDropper dropper(ctxt.get());
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+                                      options);
     if (doc == nullptr) return nullptr;
     auto data = std::make_shared<XmlDocumentData>(doc);
     // The parser records standalone -1 only when the text carried no declaration.
     data->HasDeclaration = doc->standalone != -1;
-    DropWhitespaceText(doc);
+    dropper.Finish(doc);
     return data;
 }
 
@@ -180,17 +140,12 @@ std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path) {
 
 std::shared_ptr<XmlDocumentData> ParseFileBytes(std::string_view bytes) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(bytes).empty()) return nullptr;
-    Context ctxt = NewContext();
-    if (!ctxt) return nullptr;
-    return Finish(xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, Options()));
+    return Parse(bytes, nullptr, Options());
 }
 
 std::shared_ptr<XmlDocumentData> ParseText(const std::string& text) {
     if (text.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(text).empty()) return nullptr;
-    Context ctxt = NewContext();
-    if (!ctxt) return nullptr;
-    return Finish(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                    Options() | XML_PARSE_IGNORE_ENC));
+    return Parse(text, "UTF-8", Options() | XML_PARSE_IGNORE_ENC);
 }
 
 }  // namespace orvex::xml::SafeParser
