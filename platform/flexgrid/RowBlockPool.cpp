@@ -33,19 +33,13 @@ size_t ClassOf(size_t bytes) {
     return std::max<size_t>(1, (bytes + RowBlockPool::Alignment - 1) / RowBlockPool::Alignment);
 }
 
-// ChunkBytes of memory aligned to ChunkBytes: twice as much is mapped, and the ends beyond the aligned
-// middle are given back. A chunk marked `huge` is backed by huge pages where the system allows them.
-void* MapChunk(bool huge) {
-    const size_t length = 2 * RowBlockPool::ChunkBytes;
-    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + RowBlockPool::ChunkBytes - 1) & ~(RowBlockPool::ChunkBytes - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    const uintptr_t end = aligned + RowBlockPool::ChunkBytes;
-    if (start + length > end) munmap(reinterpret_cast<void*>(end), start + length - end);
-    if (huge) madvise(reinterpret_cast<void*>(aligned), RowBlockPool::ChunkBytes, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+// ChunkBytes of memory aligned to ChunkBytes, from the process's allocator, which keeps a chunk given
+// back for the next one or returns it to the system by its own policy. A chunk marked `huge` is backed by
+// huge pages where the system allows them.
+void* TakeChunk(bool huge) {
+    void* memory = std::aligned_alloc(RowBlockPool::ChunkBytes, RowBlockPool::ChunkBytes);
+    if (memory && huge) madvise(memory, RowBlockPool::ChunkBytes, MADV_HUGEPAGE);
+    return memory;
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ RowBlockPool::~RowBlockPool() {
     for (SizeClass& sizeClass : classes_) {
         while (Chunk* chunk = sizeClass.withRoom) {
             Unlink(sizeClass, chunk);
-            munmap(chunk, ChunkBytes);
+            std::free(chunk);
         }
     }
 }
@@ -94,7 +88,7 @@ void* RowBlockPool::Allocate(size_t bytes) {
     if (!chunk) {
         // A size's first chunk takes ordinary pages as its slots are first written, so a small grid
         // costs only the pages it uses; a size that needs more chunks is a large grid.
-        void* memory = MapChunk(sizeClass.chunks > 0);
+        void* memory = TakeChunk(sizeClass.chunks > 0);
         if (!memory) return nullptr;
         chunk = new (memory) Chunk;
         chunk->slot = index * Alignment;
@@ -133,7 +127,7 @@ void RowBlockPool::Release(void* block, size_t bytes) {
         return;
     }
     Unlink(sizeClass, chunk);
-    munmap(chunk, ChunkBytes);
+    std::free(chunk);
     --chunks_;
     --sizeClass.chunks;
 }

@@ -9,8 +9,9 @@ namespace orvex::flexgrid {
 // faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB, aligned;
 // every chunk of a size after its first is marked for transparent huge pages, so the memory of a large
 // grid arrives in few faults while a small grid costs only the pages it writes; a block
-// goes back to its chunk's free list, and a chunk whose blocks are all free goes back to the system,
-// except one kept for each size so that a row added and removed again does not map a chunk each time.
+// goes back to its chunk's free list, and a chunk whose blocks are all free goes back to the process's
+// allocator (which reuses it for the next large grid or returns it to the system by its own policy), except
+// one kept for each size so that a row added and removed again does not take a chunk each time.
 // Blocks larger than LargestBlock come from the C heap. Thread-safe.
 class RowBlockPool {
 public:
@@ -30,7 +31,7 @@ public:
     void* Allocate(size_t bytes);
     // Gives back a block from Allocate, with the same `bytes`.
     void Release(void* block, size_t bytes);
-    // The chunks mapped now.
+    // The chunks held now.
     size_t Chunks() const;
 
 private:
