@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +191,72 @@ TEST(LoadedDocument, LoadsTheSampleAndFuzzDocumentsAsBefore) {
         }
     }
     for (const fs::path& file : files) ExpectLoadsAsBefore(file.string(), ReadFile(file));
+}
+
+// Random documents made of the pieces whose order matters to the load: whitespace runs (also of
+// character references and longer than the parser's pieces), CDATA, comments, processing instructions,
+// references, text, and elements with and without xml:space; one in ten declares entities that expand
+// to whitespace and markup. The seed is fixed, so a failure repeats.
+class DocumentGenerator {
+public:
+    std::string Document(bool entities) {
+        std::string body = Content(0);
+        if (entities) {
+            for (size_t i = 0; i < body.size(); ++i) {
+                if (body[i] == 't' && Pick(2) == 0) body.replace(i, 1, Pick(2) == 0 ? "&s;" : "&m;");
+            }
+        }
+        return std::string(entities ? "<!DOCTYPE r [<!ENTITY s \"  \"><!ENTITY m \" <b/> \">]>" : "") + "<r" +
+               (Pick(4) == 0 ? " xml:space=\"preserve\"" : "") + ">" + body + "</r>" + (Pick(2) == 0 ? "\n" : "");
+    }
+
+private:
+    unsigned Pick(unsigned choices) { return random_() % choices; }
+
+    std::string Whitespace() {
+        static const char* const runs[] = {" ", "\n  ", "\t", "\r\n", "&#32;", "&#10;"};
+        return Pick(7) == 6 ? std::string(Pick(700), ' ') : runs[Pick(6)];
+    }
+
+    std::string Content(int depth) {
+        std::string text;
+        for (unsigned i = Pick(6); i > 0; --i) text += Piece(depth);
+        return text;
+    }
+
+    std::string Piece(int depth) {
+        switch (Pick(14)) {
+            case 0:
+            case 1:
+            case 2: return Whitespace();
+            case 3: return Pick(2) == 0 ? "<![CDATA[ ]]>" : "<![CDATA[x]]>";
+            case 4: return "<!--c-->";
+            case 5: return "<?p d?>";
+            case 6: return "&amp;";
+            case 7: return "t";
+            case 8: return Pick(3) == 0 ? "&#60;" : "&#9;";
+            default: return depth > 5 ? " " : Element(depth);
+        }
+    }
+
+    std::string Element(int depth) {
+        static const char* const attributes[] = {" xml:space=\"preserve\"", " xml:space=\"default\"", " a=\"1\"", "", ""};
+        const std::string name = Pick(2) == 0 ? "e" : "p:f";
+        const std::string start = "<" + name + (name == "p:f" ? " xmlns:p=\"urn:p\"" : "") + attributes[Pick(5)];
+        const std::string content = Content(depth + 1);
+        if (content.empty() && Pick(2) == 0) return start + "/>";
+        return start + ">" + content + "</" + name + ">";
+    }
+
+    std::mt19937 random_{20261213};
+};
+
+TEST(LoadedDocument, LoadsGeneratedDocumentsAsBefore) {
+    DocumentGenerator generator;
+    for (int i = 0; i < 5000 && !HasFailure(); ++i) {
+        const std::string document = generator.Document(i % 10 == 0);
+        ExpectLoadsAsBefore(document, document);
+    }
 }
 
 // A built document: the list holds the elements placed in the tree, from any node of the document, and
