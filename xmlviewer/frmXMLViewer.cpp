@@ -13,6 +13,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/ShellFolders.h"
 #include "platform/win32/TextFileWriter.h"
+#include "platform/xml/DOMAttribute.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
 #include "platform/xml/LoadedContentFilter.h"
@@ -23,6 +24,8 @@
 #include "xmlviewer/modFolderFunctions.h"
 #include "xmlviewer/modFormFunctions.h"
 #include "xmlviewer/modScreenPos.h"
+
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cmath>
@@ -271,6 +274,8 @@ void frmXMLViewer::LoadGridFromDocument() {
     if (!Document) {
         forms::MsgBox("No valid document to load.", forms::vbOKOnly, Title);
     } else {
+        // A row for each element and one for each attribute: the elements are the least that is coming.
+        grid.ReserveRows(grid.FixedRows() + prg.Max());
         if (auto root = Document->documentElement()) LoadGridNode(root, 0);
         if (grid.Rows() > grid.FixedRows()) {
             grid.SetCell(flexgrid::flexcpFontBold, grid.FixedRows(), 0, grid.Rows() - 1, 0, runtime::Variant(true));
@@ -284,16 +289,17 @@ void frmXMLViewer::LoadGridFromDocument() {
 void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
     // The elements wait on a list of their own rather than on the call stack, so that a document nested
     // as deep as the parser allows is shown without running out of stack; the rows come in document order.
-    std::vector<std::pair<std::shared_ptr<xml::DOMNode>, int16_t>> pending{{Element, Level}};
+    // The list holds the tree's own nodes: only elements get a node object, when their rows are made,
+    // and the text between them none at all.
+    const std::shared_ptr<xml::XmlDocumentData>& tree = Element->Data();
+    std::vector<std::pair<xmlNode*, int16_t>> pending{{Element->Native(), Level}};
     while (!pending.empty()) {
-        auto [element, level] = std::move(pending.back());
+        const auto [element, level] = pending.back();
         pending.pop_back();
-        LoadGridRows(element, level);
-        if (!element->hasChildNodes()) continue;
-        const std::shared_ptr<xml::DOMNodeList> children = element->childNodes();
+        LoadGridRows(xml::DOMNode::Wrap(tree, element), level);
         const size_t next = pending.size();
-        for (const std::shared_ptr<xml::DOMNode>& child : *children) {
-            if (child->nodeType() == xml::NODE_ELEMENT) pending.emplace_back(child, static_cast<int16_t>(level + 1));
+        for (xmlNode* child = element->children; child != nullptr; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE) pending.emplace_back(child, static_cast<int16_t>(level + 1));
         }
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(next), pending.end());
     }
@@ -314,13 +320,14 @@ void frmXMLViewer::LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, in
     const auto childLevel = static_cast<int16_t>(Level + 1);
     if (auto attributes = Element->attributes()) {
         for (int32_t i = 0; i < attributes->length(); ++i) {
-            std::shared_ptr<xml::DOMNode> attribute = attributes->item(i);
-            std::string value = runtime::CStr(attribute->nodeValue());
+            // The map gives attribute nodes only; their text is read as it is, without a Variant between.
+            std::shared_ptr<xml::DOMAttribute> attribute = std::static_pointer_cast<xml::DOMAttribute>(attributes->item(i));
+            const std::string value = attribute->value();
             AddRow(attribute->baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
             const int32_t row = grid.Rows() - 1;
             // A TAB inside the value would end the value cell early: the cell gets the whole value.
             if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
-            grid.RowData(row, runtime::Variant(attribute));
+            grid.RowData(row, runtime::Variant(std::move(attribute)));
         }
     }
 }

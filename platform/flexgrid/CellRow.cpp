@@ -48,22 +48,26 @@ CellRow& CellRow::operator=(CellRow&& other) noexcept {
     return *this;
 }
 
+CellRow::Block* CellRow::NewBlock(size_t count) {
+    if (count > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
+    void* memory = AllocateBlock(BlockBytes(count));
+    if (!memory) runtime::Raise(runtime::err::OutOfMemory);
+    return new (memory) Block{static_cast<uint32_t>(count)};
+}
+
+void CellRow::DeleteBlock(Block* block) { ReleaseBlock(block, BlockBytes(block->Count)); }
+
 void CellRow::Free() {
     if (!block_) return;
-    const size_t count = size();
-    std::destroy_n(Cells(), count);
-    ReleaseBlock(block_, BlockBytes(count));
-    block_ = nullptr;
+    std::destroy_n(Cells(), size());
+    DeleteBlock(std::exchange(block_, nullptr));
 }
 
 void CellRow::resize(size_t count) {
     if (count == size()) return;
     if (count == 0) return Free();
-    if (count > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
-    void* memory = AllocateBlock(BlockBytes(count));
-    if (!memory) runtime::Raise(runtime::err::OutOfMemory);
     CellRow row;
-    row.block_ = new (memory) Block{static_cast<uint32_t>(count)};
+    row.block_ = NewBlock(count);
     const size_t kept = std::min(count, size());
     std::uninitialized_move_n(Cells(), kept, row.Cells());
     std::uninitialized_value_construct_n(row.Cells() + kept, count - kept);

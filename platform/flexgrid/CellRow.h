@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "platform/flexgrid/CompactText.h"
@@ -33,6 +36,10 @@ public:
     size_t size() const { return block_ ? block_->Count : 0; }
     // Keeps the first cells (up to the new size), with their widths, and adds empty ones, in one new block.
     void resize(size_t count);
+    // Replaces the cells by `count` unstyled, unmeasured ones holding the texts textOf(0), textOf(1), ...
+    // (asked for in that order), written straight into one block of that size.
+    template <class TextOf>
+    void Assign(size_t count, TextOf textOf);
     const GridCell& operator[](size_t index) const { return Cells()[index]; }
     const GridCell* begin() const { return Cells(); }
     const GridCell* end() const { return Cells() + size(); }
@@ -63,9 +70,32 @@ private:
         return block_ ? reinterpret_cast<GridCell*>(reinterpret_cast<char*>(block_) + sizeof(Block)) : nullptr;
     }
     uint16_t* Widths() const { return reinterpret_cast<uint16_t*>(Cells() + size()); }
+    // A block for `count` cells (1 or more), its cells not yet built; error 7 when there is no memory.
+    static Block* NewBlock(size_t count);
+    // Gives back a block whose cells were destroyed (or never built).
+    static void DeleteBlock(Block* block);
     void Free();
 
     Block* block_ = nullptr;
 };
+
+template <class TextOf>
+void CellRow::Assign(size_t count, TextOf textOf) {
+    if (count == 0) return Free();
+    CellRow row;
+    Block* block = NewBlock(count);
+    GridCell* cells = reinterpret_cast<GridCell*>(reinterpret_cast<char*>(block) + sizeof(Block));
+    size_t built = 0;
+    try {
+        for (; built < count; ++built) new (cells + built) GridCell{CompactText(textOf(built)), 0};
+    } catch (...) {
+        std::destroy_n(cells, built);
+        DeleteBlock(block);
+        throw;
+    }
+    row.block_ = block;
+    std::fill_n(row.Widths(), count, Unmeasured);
+    *this = std::move(row);
+}
 
 }  // namespace orvex::flexgrid

@@ -115,6 +115,11 @@ void FlexGrid::Rows(int32_t rows) {
     ClampCursor();
 }
 
+void FlexGrid::ReserveRows(int32_t rows) {
+    if (rows < 0) RaiseFlexError(flexerr::InvalidValue);
+    rows_.reserve(static_cast<size_t>(std::min(rows, MaxRows)));
+}
+
 void FlexGrid::Cols(int32_t cols) {
     if (cols < 0) RaiseFlexError(flexerr::InvalidValue);
     if (cols == Cols()) return;

@@ -108,6 +108,10 @@ public:
     static constexpr int32_t MaxRows = 10'000'000, MaxCols = 16'384;
     int32_t Rows() const { return static_cast<int32_t>(rows_.size()); }
     void Rows(int32_t rows);
+    // Makes room for `rows` rows in all (at most MaxRows) before they are added, so that a caller who
+    // knows about how many rows are coming spares the row list its growing copies. Only a hint: rows
+    // past it are added as ever, and a number at or below Rows() changes nothing. Error 380 below 0.
+    void ReserveRows(int32_t rows);
     int32_t Cols() const { return static_cast<int32_t>(cols_.size()); }
     void Cols(int32_t cols);
     int32_t FixedRows() const { return fixedRows_; }

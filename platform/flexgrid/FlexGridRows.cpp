@@ -129,14 +129,16 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
     else InsertRows(at, 1);
     RowRecord& record = rows_[static_cast<size_t>(at)];
     if (item.empty() || cols_.empty()) return;
-    const auto pieces = static_cast<size_t>(std::count(item.begin(), item.end(), '\t')) + 1;
-    record.Cells.resize(std::min(pieces, cols_.size()));
+    // The row gets all its columns in one block, as the first write past its texts would give it; the
+    // pieces beyond the last column are dropped.
     size_t pos = 0;
-    for (size_t c = 0; c < record.Cells.size(); ++c) {
+    record.Cells.Assign(cols_.size(), [&](size_t) {
+        if (pos > item.size()) return std::string_view();
         const size_t end = std::min(item.find('\t', pos), item.size());
-        record.Cells.SetText(c, item.substr(pos, end - pos));
+        const std::string_view piece = item.substr(pos, end - pos);
         pos = end + 1;
-    }
+        return piece;
+    });
     if (!sinks_.empty()) {
         for (size_t c = 0; c < record.Cells.size(); ++c) {
             if (!record.Cells[c].Text.empty()) {
