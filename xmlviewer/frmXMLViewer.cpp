@@ -73,6 +73,53 @@ std::optional<bool> StoredBoolean(const std::string& section, const std::string&
     }
 }
 
+// The elements of a tree from a root element on, in document order, found through the tree's own links:
+// nothing waits on a list or on the call stack, so a document nested as deep as the parser allows is
+// walked like a flat one.
+class ElementWalk {
+public:
+    explicit ElementWalk(xmlNode* root) : root_(root), element_(root) {}
+
+    // The element reached; nullptr once the walk has passed the root's last descendant.
+    xmlNode* Element() const { return element_; }
+    // How far below the root it lies.
+    int32_t Depth() const { return depth_; }
+
+    void Next() {
+        if (xmlNode* child = FirstElement(element_->children)) {
+            element_ = child;
+            ++depth_;
+            return;
+        }
+        for (; element_ != root_; element_ = element_->parent, --depth_) {
+            if (xmlNode* sibling = FirstElement(element_->next)) {
+                element_ = sibling;
+                return;
+            }
+        }
+        element_ = nullptr;
+    }
+
+private:
+    // The first element among a node and the siblings after it.
+    static xmlNode* FirstElement(xmlNode* node) {
+        while (node != nullptr && node->type != XML_ELEMENT_NODE) node = node->next;
+        return node;
+    }
+
+    xmlNode* const root_;
+    xmlNode* element_;
+    int32_t depth_ = 0;
+};
+
+// The grid rows of an element: its own, and one for each namespace declaration and attribute.
+int32_t RowsOfElement(const xmlNode* element) {
+    int32_t rows = 1;
+    for (const xmlNs* ns = element->nsDef; ns != nullptr; ns = ns->next) ++rows;
+    for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) ++rows;
+    return rows;
+}
+
 // Seconds since midnight of a time of day, to the nearest second.
 int64_t SecondsOfDay(double time) { return std::llround(time * 86400.0); }
 
@@ -274,8 +321,6 @@ void frmXMLViewer::LoadGridFromDocument() {
     if (!Document) {
         forms::MsgBox("No valid document to load.", forms::vbOKOnly, Title);
     } else {
-        // A row for each element and one for each attribute: the elements are the least that is coming.
-        grid.ReserveRows(grid.FixedRows() + prg.Max());
         if (auto root = Document->documentElement()) LoadGridNode(root, 0);
         if (grid.Rows() > grid.FixedRows()) {
             grid.SetCell(flexgrid::flexcpFontBold, grid.FixedRows(), 0, grid.Rows() - 1, 0, runtime::Variant(true));
@@ -287,21 +332,13 @@ void frmXMLViewer::LoadGridFromDocument() {
 }
 
 void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
-    // The elements wait on a list of their own rather than on the call stack, so that a document nested
-    // as deep as the parser allows is shown without running out of stack; the rows come in document order.
-    // The list holds the tree's own nodes: only elements get a node object, when their rows are made,
-    // and the text between them none at all.
-    const std::shared_ptr<xml::XmlDocumentData>& tree = Element->Data();
-    std::vector<std::pair<xmlNode*, int16_t>> pending{{Element->Native(), Level}};
-    while (!pending.empty()) {
-        const auto [element, level] = pending.back();
-        pending.pop_back();
-        LoadGridRows(xml::DOMNode::Wrap(tree, element), level);
-        const size_t next = pending.size();
-        for (xmlNode* child = element->children; child != nullptr; child = child->next) {
-            if (child->type == XML_ELEMENT_NODE) pending.emplace_back(child, static_cast<int16_t>(level + 1));
-        }
-        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(next), pending.end());
+    // Only elements get a node object, when their rows are made; the text between them gets none.
+    xmlNode* const root = Element->Native();
+    int32_t rows = 0;
+    for (ElementWalk walk(root); walk.Element(); walk.Next()) rows += RowsOfElement(walk.Element());
+    Grid().ReserveRows(Grid().Rows() + rows);
+    for (ElementWalk walk(root); walk.Element(); walk.Next()) {
+        LoadGridRows(xml::DOMNode::Wrap(Element->Data(), walk.Element()), static_cast<int16_t>(Level + walk.Depth()));
     }
 }
 

@@ -79,6 +79,8 @@ public:
     bool LoadRawFile(const std::string& FileName);
     bool LoadDocumentText(const std::string& Text);
     void LoadGridFromDocument();
+    // The rows of an element and of every element below it, in document order, each generation one
+    // outline level deeper; room for all of them is made in the grid first.
     void LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
     // The rows of one element: its name, then one per attribute.
     void LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,10 @@ public:
         assign(text);
         return *this;
     }
-    ~CompactText() { Release(); }
+    // Nothing is cleared on the way out: only a text on the heap has anything to give back.
+    ~CompactText() {
+        if (IsOnHeap()) std::free(Block());
+    }
 
     std::string_view view() const;
     operator std::string_view() const { return view(); }
