@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
@@ -13,6 +15,7 @@ namespace {
 using runtime::Variant;
 
 using testing::ErrorOf;
+using testing::EventLog;
 
 TEST(FlexGridData, StartsFromTheDesignDefaults) {
     FlexGrid grid;
@@ -52,6 +55,53 @@ TEST(FlexGridData, AddItemSplitsAtTabsAndInsertsOrAppends) {
     EXPECT_EQ(grid.Rows(), 1);
 }
 
+// A new row gets all its columns at once: the cells past its pieces read and style as empty ones, and
+// only the pieces with text are reported as changed.
+TEST(FlexGridData, AddedRowsHaveEveryColumnAndReportOnlyTheirTexts) {
+    FlexGrid grid;
+    grid.Cols(4);
+    grid.Rows(1);
+    EventLog log(grid);
+    grid.AddItem("a\t\tc");
+    grid.AddItem("only");
+    EXPECT_EQ(log.Joined(), "CellChanged 1,0; CellChanged 1,2; CellChanged 2,0");
+    const char* const pieces[] = {"a", "", "c", ""};
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+        EXPECT_EQ(grid.TextMatrix(1, c), pieces[c]) << c;
+        EXPECT_EQ(grid.TextMatrix(2, c), c == 0 ? "only" : "") << c;
+        EXPECT_EQ(grid.CellStyleIndex(2, c), 0u) << c;
+    }
+    grid.Cols(2);
+    grid.AddItem("x\ty\tz");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "y");
+    grid.Cols(3);
+    EXPECT_EQ(grid.TextMatrix(3, 2), "");
+}
+
+// Room reserved for rows is a hint: whether it is none, too little, exact, too much or past the largest
+// grid, the rows added after it come out the same.
+TEST(FlexGridData, ReservingRowsChangesNothingButRoom) {
+    const auto build = [](std::optional<int32_t> reserve) {
+        FlexGrid grid;
+        grid.Cols(2);
+        grid.Rows(3);
+        grid.TextMatrix(2, 1, "before");
+        if (reserve) grid.ReserveRows(*reserve);
+        for (int i = 0; i < 40; ++i) grid.AddItem("r" + std::to_string(i) + "\t" + std::to_string(i * i));
+        grid.AddItem("inserted", 5);
+        grid.RowData(7, Variant(7));
+        std::vector<std::string> texts;
+        for (int32_t r = 0; r < grid.Rows(); ++r) texts.push_back(grid.TextMatrix(r, 0) + "|" + grid.TextMatrix(r, 1));
+        EXPECT_EQ(runtime::CLng(grid.RowData(7)), 7);
+        return texts;
+    };
+    const std::vector<std::string> expected = build(std::nullopt);
+    ASSERT_EQ(expected.size(), 44u);
+    for (const int32_t reserve : {0, 2, 10, 44, 45, 1000, FlexGrid::MaxRows, FlexGrid::MaxRows + 1, 0x7FFFFFFF}) {
+        EXPECT_EQ(build(reserve), expected) << reserve;
+    }
+}
+
 TEST(FlexGridData, RefusesBadIndexesAndValuesAndChangesNothing) {
     FlexGrid grid;
     grid.TextMatrix(1, 1, "kept");
@@ -64,6 +114,7 @@ TEST(FlexGridData, RefusesBadIndexesAndValuesAndChangesNothing) {
         {"negative col", [&] { grid.TextMatrix(1, -1, "x"); }, 381},
         {"cell range corner", [&] { grid.SetCell(flexcpBackColor, 1, 1, 60, 1, 255); }, 381},
         {"negative rows", [&] { grid.Rows(-1); }, 380},
+        {"negative row reserve", [&] { grid.ReserveRows(-1); }, 380},
         {"fixed rows above rows", [&] { grid.FixedRows(51); }, 380},
         {"unknown grid lines", [&] { grid.GridLines(14); }, 380},
         {"explorer bar 4", [&] { grid.ExplorerBar(4); }, 380},

@@ -111,6 +111,23 @@ TEST_F(ViewerDocumentLayer, DeepDocumentsShowInBothViews) {
     EXPECT_EQ(frmXMLViewer::FormatXMLText(nested(depth + 1)), nested(depth + 1));
 }
 
+// The rows of one element reach down through its descendants, past text and comments, and stop at
+// its end, however many elements follow it; its attribute rows keep their nodes as row data.
+TEST_F(ViewerDocumentLayer, AnElementsRowsStopAtItsEnd) {
+    Build("<r><a k=\"1\">t<b><c/><!--n--></b>t<d/></a><e/></r>", true);
+    flexgrid::FlexGrid& grid = viewer->Grid();
+    grid.Rows(grid.FixedRows());
+    viewer->prg.Start(4);
+    auto a = viewer->Document->documentElement()->firstChild();
+    viewer->LoadGridNode(a, 4);
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"a", "", 4, true, true, true},
+                                        {"k", "1", 5, false, true, false},
+                                        {"b", "", 5, true, true, true},
+                                        {"c", "", 6, true, true, true},
+                                        {"d", "", 5, true, true, true}}));
+    EXPECT_EQ(runtime::CStr(std::dynamic_pointer_cast<xml::DOMNode>(grid.RowData(2).AsObject())->nodeValue()), "1");
+}
+
 // Each cell's whole style is what the suite's row routine and the protected colour give, at every level
 // (past level 8 the back colour is white), for element and attribute rows, with and without editing.
 TEST_F(ViewerDocumentLayer, RowStylesAreThoseOfTheSuitesRowRoutine) {
