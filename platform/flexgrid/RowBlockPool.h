@@ -17,7 +17,9 @@ class RowBlockPool {
 public:
     static constexpr size_t ChunkBytes = size_t{2} << 20;
     static constexpr size_t LargestBlock = 4096;
-    static constexpr size_t Alignment = 16;
+    // A row's block needs 4-byte alignment and a free slot room for a link: 8 serves both and rounds
+    // least (a row of two cells takes its 40 bytes, not 48).
+    static constexpr size_t Alignment = 8;
 
     RowBlockPool() = default;
     RowBlockPool(const RowBlockPool&) = delete;

@@ -15,7 +15,8 @@ namespace {
 TEST(RowBlockPool, BlocksOfOneSizeShareChunksAndFreedSlotsComeBackFirst) {
     RowBlockPool pool;
     constexpr size_t Bytes = 184;  // a row of ten cells
-    const size_t perChunk = RowBlockPool::ChunkBytes / 192;
+    constexpr size_t Slot = (Bytes + RowBlockPool::Alignment - 1) / RowBlockPool::Alignment * RowBlockPool::Alignment;
+    const size_t perChunk = RowBlockPool::ChunkBytes / Slot;
     std::vector<void*> blocks;
     for (size_t i = 0; i < perChunk + 10; ++i) {
         void* block = pool.Allocate(Bytes);
