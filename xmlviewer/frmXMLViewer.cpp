@@ -14,6 +14,7 @@
 #include "platform/win32/ShellFolders.h"
 #include "platform/win32/TextFileWriter.h"
 #include "platform/xml/DOMAttribute.h"
+#include "platform/xml/DOMElementWalk.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
 #include "platform/xml/LoadedContentFilter.h"
@@ -24,8 +25,6 @@
 #include "xmlviewer/modFolderFunctions.h"
 #include "xmlviewer/modFormFunctions.h"
 #include "xmlviewer/modScreenPos.h"
-
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,53 +70,6 @@ std::optional<bool> StoredBoolean(const std::string& section, const std::string&
     } catch (const runtime::Error&) {
         return std::nullopt;
     }
-}
-
-// The elements of a tree from a root element on, in document order, found through the tree's own links:
-// nothing waits on a list or on the call stack, so a document nested as deep as the parser allows is
-// walked like a flat one.
-class ElementWalk {
-public:
-    explicit ElementWalk(xmlNode* root) : root_(root), element_(root) {}
-
-    // The element reached; nullptr once the walk has passed the root's last descendant.
-    xmlNode* Element() const { return element_; }
-    // How far below the root it lies.
-    int32_t Depth() const { return depth_; }
-
-    void Next() {
-        if (xmlNode* child = FirstElement(element_->children)) {
-            element_ = child;
-            ++depth_;
-            return;
-        }
-        for (; element_ != root_; element_ = element_->parent, --depth_) {
-            if (xmlNode* sibling = FirstElement(element_->next)) {
-                element_ = sibling;
-                return;
-            }
-        }
-        element_ = nullptr;
-    }
-
-private:
-    // The first element among a node and the siblings after it.
-    static xmlNode* FirstElement(xmlNode* node) {
-        while (node != nullptr && node->type != XML_ELEMENT_NODE) node = node->next;
-        return node;
-    }
-
-    xmlNode* const root_;
-    xmlNode* element_;
-    int32_t depth_ = 0;
-};
-
-// The grid rows of an element: its own, and one for each namespace declaration and attribute.
-int32_t RowsOfElement(const xmlNode* element) {
-    int32_t rows = 1;
-    for (const xmlNs* ns = element->nsDef; ns != nullptr; ns = ns->next) ++rows;
-    for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) ++rows;
-    return rows;
 }
 
 // Seconds since midnight of a time of day, to the nearest second.
@@ -332,13 +284,13 @@ void frmXMLViewer::LoadGridFromDocument() {
 }
 
 void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
-    // Only elements get a node object, when their rows are made; the text between them gets none.
-    xmlNode* const root = Element->Native();
+    // Only elements get a node object, when their rows are made; the text between them gets none. The
+    // grid makes room for every row first: an element's own and one for each of its attributes.
     int32_t rows = 0;
-    for (ElementWalk walk(root); walk.Element(); walk.Next()) rows += RowsOfElement(walk.Element());
+    for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) rows += 1 + walk.AttributeCount();
     Grid().ReserveRows(Grid().Rows() + rows);
-    for (ElementWalk walk(root); walk.Element(); walk.Next()) {
-        LoadGridRows(xml::DOMNode::Wrap(Element->Data(), walk.Element()), static_cast<int16_t>(Level + walk.Depth()));
+    for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
+        LoadGridRows(walk.Element(), static_cast<int16_t>(Level + walk.Depth()));
     }
 }
 

@@ -8,14 +8,18 @@ namespace orvex::xml {
 
 DOMNamedNodeMap::DOMNamedNodeMap(std::shared_ptr<XmlDocumentData> data, _xmlNode* element)
     : data_(std::move(data)), element_(element) {
-    size_t count = 0;
-    for (xmlNsPtr ns = element_->nsDef; ns != nullptr; ns = ns->next) ++count;
-    for (xmlAttrPtr attr = element_->properties; attr != nullptr; attr = attr->next) ++count;
-    entries_.reserve(count);
+    entries_.reserve(static_cast<size_t>(Count(element_)));
     for (xmlNsPtr ns = element_->nsDef; ns != nullptr; ns = ns->next) entries_.emplace_back(ns, nullptr);
     for (xmlAttrPtr attr = element_->properties; attr != nullptr; attr = attr->next) {
         entries_.emplace_back(nullptr, reinterpret_cast<xmlNodePtr>(attr));
     }
+}
+
+int32_t DOMNamedNodeMap::Count(const _xmlNode* element) {
+    int32_t count = 0;
+    for (const xmlNs* ns = element->nsDef; ns != nullptr; ns = ns->next) ++count;
+    for (const xmlAttr* attr = element->properties; attr != nullptr; attr = attr->next) ++count;
+    return count;
 }
 
 std::shared_ptr<DOMNode> DOMNamedNodeMap::item(int32_t index) const {

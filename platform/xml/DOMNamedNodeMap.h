@@ -26,6 +26,9 @@ public:
     // The attribute of that qualified name, or nullptr.
     std::shared_ptr<DOMNode> getNamedItem(const std::string& name) const;
 
+    // The length of an element's map, without making it.
+    static int32_t Count(const _xmlNode* element);
+
 private:
     std::shared_ptr<XmlDocumentData> data_;
     _xmlNode* element_;
