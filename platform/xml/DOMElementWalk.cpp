@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <utility>
+
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNode.h"
 
@@ -16,9 +18,11 @@ xmlNodePtr FirstElement(xmlNodePtr node) {
 
 }  // namespace
 
-DOMElementWalk::DOMElementWalk(const DOMNode& root)
-    : data_(root.Data()),
-      root_(root.Native() != nullptr && root.Native()->type == XML_ELEMENT_NODE ? root.Native() : nullptr),
+DOMElementWalk::DOMElementWalk(const DOMNode& root) : DOMElementWalk(root.Data(), root.Native()) {}
+
+DOMElementWalk::DOMElementWalk(std::shared_ptr<XmlDocumentData> data, _xmlNode* root)
+    : data_(std::move(data)),
+      root_(root != nullptr && root->type == XML_ELEMENT_NODE ? root : nullptr),
       element_(root_) {}
 
 void DOMElementWalk::Next() {

@@ -17,13 +17,15 @@ class DOMElementWalk {
 public:
     // A walk over nothing when the root is no element.
     explicit DOMElementWalk(const DOMNode& root);
+    DOMElementWalk(std::shared_ptr<XmlDocumentData> data, _xmlNode* root);
 
     // Whether the walk has passed the root's last descendant.
     bool Done() const { return element_ == nullptr; }
     void Next();
 
-    // The element reached, as a node object.
+    // The element reached, as a node object and as the tree's node.
     std::shared_ptr<DOMNode> Element() const;
+    _xmlNode* Native() const { return element_; }
     // How far below the root it lies.
     int32_t Depth() const { return depth_; }
     // The length of its attributes map: namespace declarations and attributes.

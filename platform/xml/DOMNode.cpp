@@ -8,6 +8,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/xml/DOMAttribute.h"
 #include "platform/xml/DOMElement.h"
+#include "platform/xml/DOMElementWalk.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
 #include "platform/xml/XmlDocumentData.h"
@@ -30,21 +31,11 @@ void IgnoreXPathError(void*, xmlErrorPtr) {}
 
 // The elements of a document in document order, the nodes "//*" selects: the walk, as XPath's, does not
 // go into the document type or into the entity an entity reference stands for.
-std::vector<_xmlNode*> Elements(xmlDocPtr doc) {
+std::vector<_xmlNode*> Elements(const std::shared_ptr<XmlDocumentData>& data, xmlDocPtr doc) {
     std::vector<_xmlNode*> elements;
     if (doc == nullptr) return elements;
-    const auto top = reinterpret_cast<xmlNodePtr>(doc);
-    xmlNodePtr node = doc->children;
-    while (node != nullptr) {
-        if (node->type == XML_ELEMENT_NODE) {
-            elements.push_back(node);
-            if (node->children != nullptr) {
-                node = node->children;
-                continue;
-            }
-        }
-        while (node->next == nullptr && node->parent != top) node = node->parent;
-        node = node->next;
+    for (xmlNodePtr top = doc->children; top != nullptr; top = top->next) {
+        for (DOMElementWalk walk(data, top); !walk.Done(); walk.Next()) elements.push_back(walk.Native());
     }
     return elements;
 }
@@ -220,7 +211,7 @@ std::shared_ptr<DOMNodeList> DOMNode::selectNodes(const std::string& expression)
     // Hosts ask for "//*" to count a document's elements (the XML viewer sizes its progress bar by it).
     // XPath would set up a context of every function and build, sort and copy a set of the nodes; the
     // walk gives the same list in a fraction of the time.
-    if (expression == "//*") return std::make_shared<DOMNodeList>(data_, Elements(tree->doc));
+    if (expression == "//*") return std::make_shared<DOMNodeList>(data_, Elements(data_, tree->doc));
     std::unique_ptr<xmlXPathContext, XPathContextDeleter> context(xmlXPathNewContext(tree->doc));
     context->error = IgnoreXPathError;
     context->node = tree;
