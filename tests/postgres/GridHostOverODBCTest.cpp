@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SampleScripts() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "sampledb"; }
+fs::path SampleScripts() { return fs::path(ORVEX_SOURCE_DIR) / "examples" / "sampledb"; }
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file);

@@ -43,7 +43,7 @@ fs::path MakeDatabase(const std::vector<std::pair<std::string, std::string>>& li
 }
 
 fs::path MakeSampleDatabase() {
-    const fs::path scripts = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "sampledb";
+    const fs::path scripts = fs::path(ORVEX_SOURCE_DIR) / "examples" / "sampledb";
     return MakeDatabase({{"QZTDTA", ReadFile(scripts / "QZTDTA.sql")}, {"QSYS2", ReadFile(scripts / "QSYS2.sql")}});
 }
 
