@@ -43,7 +43,13 @@ void ODBCCursor::Bind() {
         ODBCDiagnostics::Check(SQLDescribeCol(statement_, i, name, sizeof name, &nameLength, &type, &size, &digits,
                                               &nullable),
                                SQL_HANDLE_STMT, statement_);
-        columns_.push_back(ODBCTypeMap::Describe(reinterpret_cast<const char*>(name), type, size, digits));
+        SQLCHAR typeName[128] = {};
+        SQLSMALLINT typeNameLength = 0;
+        ODBCDiagnostics::Check(SQLColAttribute(statement_, i, SQL_DESC_TYPE_NAME, typeName, sizeof typeName,
+                                               &typeNameLength, nullptr),
+                               SQL_HANDLE_STMT, statement_);
+        columns_.push_back(ODBCTypeMap::Describe(reinterpret_cast<const char*>(name), type, size, digits,
+                                                 reinterpret_cast<const char*>(typeName)));
         fields_.push_back(columns_.back().Info);
         anyLong_ = anyLong_ || columns_.back().Long;
         if (!columns_.back().Long) rowWidth += columns_.back().Width;
@@ -94,7 +100,17 @@ bool ODBCCursor::Fetch() {
 
 runtime::Variant ODBCCursor::Value(int index) const {
     const auto column = static_cast<size_t>(index);
-    return columns_[column].Long ? longValues_[column] : ODBCTypeMap::Read(columns_[column], position_);
+    const ODBCColumn& field = columns_[column];
+    if (field.Long) return longValues_[column];
+    if (ODBCTypeMap::Truncated(field, position_) && field.Info.Type != ado::adNumeric) {
+        // Longer than the driver described it (an unbounded VARCHAR, json): the row is made current
+        // and the value read again from the driver, whole.
+        ODBCDiagnostics::Check(SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(position_ + 1), SQL_POSITION,
+                                         SQL_LOCK_NO_CHANGE),
+                               SQL_HANDLE_STMT, statement_);
+        return ODBCTypeMap::ReadLong(statement_, index + 1, field);
+    }
+    return ODBCTypeMap::Read(field, position_);
 }
 
 void ODBCCursor::Execute() {

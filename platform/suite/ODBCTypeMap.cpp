@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Strings.h"
 #include "platform/suite/DatabaseError.h"
 #include "platform/suite/ExactDecimal.h"
+#include "platform/suite/IsoDateText.h"
 #include "platform/suite/ODBCDiagnostics.h"
 
 namespace orvex::suite {
@@ -27,6 +30,8 @@ namespace {
 
 // A text or binary column wider than this is read value by value instead of in blocks.
 constexpr int64_t LongerThan = 64 * 1024;
+// Bytes for the text of a date, a time, a boolean or an amount of money, whichever the driver writes.
+constexpr int64_t ShortTextWidth = 64;
 // UTF-8 needs up to 4 bytes for one character.
 constexpr int64_t BytesPerCharacter = 4;
 
@@ -50,12 +55,44 @@ ODBCColumn TextColumn(std::string name, ado::DataTypeEnum type, uint64_t columnS
     return column;
 }
 
-Variant DateValue(int year, int month, int day, int hour, int minute, int second, double fraction,
-                  const char* text) {
-    if (!runtime::IsValidDate(year, month, day) || !runtime::IsValidTime(hour, minute, second)) {
-        return Variant(text);  // a date the runtime cannot hold is given as its text
+// An ISO date or time as the driver writes it, read as a Date to the second; text that is no date the
+// runtime's Date holds (an era, a year beyond 9999, "infinity") is given as the driver's text.
+Variant DateValue(ado::DataTypeEnum type, std::string_view text) {
+    const IsoDateForm form = type == ado::adDBTime   ? IsoDateForm::Time
+                             : type == ado::adDBDate ? IsoDateForm::Date
+                                                     : IsoDateForm::Timestamp;
+    if (auto serial = ReadIsoDate(text, form)) return Variant(runtime::OleDate{*serial});
+    return Variant(text);
+}
+
+// A boolean the driver gives as text (PostgreSQL's driver with its option BoolsAsChar, the default):
+// "1", "t" or "true" is True, anything else False.
+bool BooleanText(std::string_view text) {
+    const std::string word = runtime::LCase(runtime::TrimBlanks(text));
+    return word == "1" || word == "t" || word == "true" || word == "-1";
+}
+
+// Money as the server writes it ("$92,233,720,368,547,758.07", "-$1.50"): the amount's digits, its
+// sign and its decimal point, without the currency symbol and the group separators.
+std::string MoneyDigits(std::string_view text) {
+    std::string digits;
+    for (char c : text) {
+        if ((c >= '0' && c <= '9') || c == '.') {
+            digits += c;
+        } else if (c == '-' || c == '(') {
+            digits.insert(digits.begin(), '-');
+        }
     }
-    return Variant(runtime::OleDate{runtime::SerialOf(year, month, day, hour, minute, second) + fraction / 86400.0});
+    return digits;
+}
+
+// A uuid in the server's own text: lower-case hexadecimal digits in groups of 8-4-4-4-12.
+std::string GuidText(const SQLGUID& guid) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.Data1, guid.Data2,
+                  guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
+                  guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
 }
 
 template <class T>
@@ -65,21 +102,36 @@ T At(const char* data) {
     return value;
 }
 
-[[noreturn]] void RaiseTooLong(const ODBCColumn& column) {
-    RaiseDatabase("A value of the field " + column.Info.Name + " is longer than the " +
-                  std::to_string(column.Info.DefinedSize) + " characters the driver describes for it.");
-}
-
 Variant TextValue(const ODBCColumn& column, std::string_view text) {
-    if (column.Info.Type == ado::adNumeric) {
-        if (auto exact = ReadExactDecimal(text)) return Variant(*exact);
+    switch (column.Info.Type) {
+        case ado::adNumeric:
+            if (column.Money) {
+                if (auto exact = ReadExactDecimal(MoneyDigits(text))) return Variant(*exact);
+            } else if (auto exact = ReadExactDecimal(text)) {
+                return Variant(*exact);
+            }
+            return Variant(text);
+        case ado::adBoolean: return Variant(BooleanText(text));
+        case ado::adDBDate:
+        case ado::adDBTime:
+        case ado::adDBTimeStamp: return DateValue(column.Info.Type, text);
+        default: return Variant(text);
     }
-    return Variant(text);
 }
 
 }  // namespace
 
-ODBCColumn ODBCTypeMap::Describe(std::string name, int16_t sqlType, uint64_t columnSize, int16_t decimalDigits) {
+ODBCColumn ODBCTypeMap::Describe(std::string name, int16_t sqlType, uint64_t columnSize, int16_t decimalDigits,
+                                 std::string_view typeName) {
+    // Types the driver describes as some other type: booleans as text, money as a floating-point number.
+    if (typeName == "bool") {
+        return Column(std::move(name), ado::adBoolean, NotApplicable, NotApplicable, 2, SQL_C_CHAR, ShortTextWidth);
+    }
+    if (typeName == "money") {
+        ODBCColumn column = Column(std::move(name), ado::adNumeric, 19, 2, 19, SQL_C_CHAR, ShortTextWidth);
+        column.Money = true;
+        return column;
+    }
     switch (sqlType) {
         case SQL_CHAR: return TextColumn(std::move(name), ado::adChar, columnSize, false);
         case SQL_WCHAR: return TextColumn(std::move(name), ado::adWChar, columnSize, false);
@@ -102,18 +154,21 @@ ODBCColumn ODBCTypeMap::Describe(std::string name, int16_t sqlType, uint64_t col
         case SQL_DOUBLE:
         case SQL_FLOAT: return Column(std::move(name), ado::adDouble, 15, NotApplicable, 8, SQL_C_DOUBLE, 8);
         case SQL_REAL: return Column(std::move(name), ado::adSingle, 7, NotApplicable, 4, SQL_C_FLOAT, 4);
+        // Dates and times are read as the driver's text, so that a value the runtime's Date cannot hold
+        // (an era, "infinity") stays as the database gives it instead of becoming some other date.
         case SQL_TYPE_DATE:
         case SQL_DATE:
-            return Column(std::move(name), ado::adDBDate, NotApplicable, NotApplicable, 10, SQL_C_TYPE_DATE,
-                          sizeof(SQL_DATE_STRUCT));
+            return Column(std::move(name), ado::adDBDate, NotApplicable, NotApplicable, 10, SQL_C_CHAR, ShortTextWidth);
         case SQL_TYPE_TIME:
         case SQL_TIME:
-            return Column(std::move(name), ado::adDBTime, NotApplicable, NotApplicable, 8, SQL_C_TYPE_TIME,
-                          sizeof(SQL_TIME_STRUCT));
+            return Column(std::move(name), ado::adDBTime, NotApplicable, NotApplicable, 8, SQL_C_CHAR, ShortTextWidth);
         case SQL_TYPE_TIMESTAMP:
         case SQL_TIMESTAMP:
-            return Column(std::move(name), ado::adDBTimeStamp, NotApplicable, NotApplicable, 26,
-                          SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT));
+            return Column(std::move(name), ado::adDBTimeStamp, NotApplicable, NotApplicable, 26, SQL_C_CHAR,
+                          ShortTextWidth);
+        case SQL_GUID:
+            return Column(std::move(name), ado::adVarChar, NotApplicable, NotApplicable, 36, SQL_C_GUID,
+                          sizeof(SQLGUID));
         case SQL_BIT: return Column(std::move(name), ado::adBoolean, NotApplicable, NotApplicable, 2, SQL_C_BIT, 1);
         case SQL_BINARY:
         case SQL_VARBINARY:
@@ -133,9 +188,21 @@ void ODBCTypeMap::Allocate(ODBCColumn& column, size_t rows) {
     column.Length.assign(rows, 0);
 }
 
+bool ODBCTypeMap::Truncated(const ODBCColumn& column, size_t row) {
+    if (column.Long || (column.CType != SQL_C_CHAR && column.CType != SQL_C_BINARY)) return false;
+    const int64_t length = column.Length[row];
+    const int64_t room = column.Width - (column.CType == SQL_C_CHAR ? 1 : 0);
+    return length == SQL_NO_TOTAL || length > room;
+}
+
 Variant ODBCTypeMap::Read(const ODBCColumn& column, size_t row) {
     const int64_t length = column.Length[row];
     if (length == SQL_NULL_DATA) return Variant::Null();
+    if (Truncated(column, row)) {
+        // A decimal longer than its buffer has more digits than a Decimal keeps.
+        if (column.Info.Type == ado::adNumeric) runtime::Raise(runtime::err::Overflow);
+        throw std::logic_error("a value longer than its buffer is read whole with ReadLong");
+    }
     const char* data = column.Buffer.data() + row * static_cast<size_t>(column.Width);
     switch (column.CType) {
         case SQL_C_SLONG: return Variant(At<int32_t>(data));
@@ -144,35 +211,9 @@ Variant ODBCTypeMap::Read(const ODBCColumn& column, size_t row) {
         case SQL_C_DOUBLE: return Variant(At<double>(data));
         case SQL_C_FLOAT: return Variant(At<float>(data));
         case SQL_C_BIT: return Variant(data[0] != 0);
-        case SQL_C_TYPE_DATE: {
-            const auto d = At<SQL_DATE_STRUCT>(data);
-            char text[32];
-            std::snprintf(text, sizeof text, "%04d-%02u-%02u", d.year, d.month, d.day);
-            return DateValue(d.year, d.month, d.day, 0, 0, 0, 0, text);
-        }
-        case SQL_C_TYPE_TIME: {
-            const auto t = At<SQL_TIME_STRUCT>(data);
-            char text[32];
-            std::snprintf(text, sizeof text, "%02u:%02u:%02u", t.hour, t.minute, t.second);
-            return DateValue(1899, 12, 30, t.hour, t.minute, t.second, 0, text);
-        }
-        case SQL_C_TYPE_TIMESTAMP: {
-            const auto t = At<SQL_TIMESTAMP_STRUCT>(data);
-            char text[48];
-            std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour,
-                          t.minute, t.second);
-            return DateValue(t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction / 1e9, text);
-        }
-        case SQL_C_BINARY:
-            if (length == SQL_NO_TOTAL || length > column.Width) RaiseTooLong(column);
-            return Variant(std::string(data, static_cast<size_t>(length)));
-        default:
-            if (length == SQL_NO_TOTAL || length >= column.Width) {
-                // A decimal longer than its buffer has more digits than a Decimal keeps.
-                if (column.Info.Type == ado::adNumeric) runtime::Raise(runtime::err::Overflow);
-                RaiseTooLong(column);
-            }
-            return TextValue(column, std::string_view(data, static_cast<size_t>(length)));
+        case SQL_C_GUID: return Variant(GuidText(At<SQLGUID>(data)));
+        case SQL_C_BINARY: return Variant(std::string(data, static_cast<size_t>(length)));
+        default: return TextValue(column, std::string_view(data, static_cast<size_t>(length)));
     }
 }
 

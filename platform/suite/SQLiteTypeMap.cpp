@@ -15,6 +15,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Strings.h"
 #include "platform/suite/ExactDecimal.h"
+#include "platform/suite/IsoDateText.h"
 
 namespace orvex::suite {
 
@@ -119,69 +120,12 @@ Variant ExactDecimal(sqlite3_value* stored, int storage, int scale) {
     }
 }
 
-// Digits of an ISO date or time, with IBM's "-" and "." separators accepted too.
-bool ReadNumber(std::string_view& text, size_t digits, int& value) {
-    if (text.size() < digits) return false;
-    value = 0;
-    for (size_t i = 0; i < digits; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    text.remove_prefix(digits);
-    return true;
-}
-
-bool Separator(std::string_view& text, std::string_view allowed) {
-    if (text.empty() || allowed.find(text.front()) == std::string_view::npos) return false;
-    text.remove_prefix(1);
-    return true;
-}
-
-// Seconds of a time "hh:mm[:ss[.fff]]" (also "hh.mm.ss"), consuming it; -1 when not a time.
-double ReadTime(std::string_view& text) {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (!ReadNumber(text, 2, hour) || !Separator(text, ":.") || !ReadNumber(text, 2, minute)) return -1;
-    double fraction = 0;
-    if (Separator(text, ":.")) {
-        if (!ReadNumber(text, 2, second)) return -1;
-        if (Separator(text, ".")) {
-            double scale = 0.1;
-            while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
-                fraction += (text.front() - '0') * scale;
-                scale /= 10;
-                text.remove_prefix(1);
-            }
-        }
-    }
-    if (!runtime::IsValidTime(hour, minute, second)) return -1;
-    return hour * 3600.0 + minute * 60.0 + second + fraction;
-}
-
-std::optional<double> ParseIsoDate(std::string_view text, DataTypeEnum type) {
-    text = TrimBlanks(text);
-    double serial = 0;
-    if (type != ado::adDBTime) {
-        int year = 0;
-        int month = 0;
-        int day = 0;
-        if (!ReadNumber(text, 4, year) || !Separator(text, "-") || !ReadNumber(text, 2, month) ||
-            !Separator(text, "-") || !ReadNumber(text, 2, day) || !runtime::IsValidDate(year, month, day)) {
-            return std::nullopt;
-        }
-        serial = runtime::SerialOf(year, month, day);
-        if (text.empty()) return serial;
-        if (!Separator(text, " T-")) return std::nullopt;
-    }
-    const double seconds = ReadTime(text);
-    if (seconds < 0 || !text.empty()) return std::nullopt;
-    return serial + seconds / 86400.0;
-}
-
 Variant DateValue(sqlite3_value* stored, DataTypeEnum type) {
     const std::string_view text = TextOf(stored);
-    if (auto serial = ParseIsoDate(text, type)) return Variant(runtime::OleDate{*serial});
+    const IsoDateForm form = type == ado::adDBTime   ? IsoDateForm::Time
+                             : type == ado::adDBDate ? IsoDateForm::Date
+                                                     : IsoDateForm::Timestamp;
+    if (auto serial = ReadIsoDate(text, form)) return Variant(runtime::OleDate{*serial});
     return Variant(text);
 }
 

@@ -149,6 +149,61 @@ TEST_F(ODBCConnectionTest, DecimalsKeepEveryDigitAndOneBeyondADecimalFailsWithOv
     }
 }
 
+TEST_F(ODBCConnectionTest, ValuesReadExactlyAsStored) {
+    const auto date = [](int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
+        return Variant(runtime::OleDate{runtime::SerialOf(y, m, d, hh, mm, ss)});
+    };
+    struct Case {
+        std::string Expression;
+        Variant Value;
+    };
+    const std::vector<Case> cases = {
+        // Fractions of a second are dropped, never rounded up into the next second or day.
+        {"TIMESTAMP '2024-12-31 23:59:59.9'", date(2024, 12, 31, 23, 59, 59)},
+        {"TIME '09:30:00.6'", date(1899, 12, 30, 9, 30, 0)},
+        {"TIME '23:59:59.999999'", date(1899, 12, 30, 23, 59, 59)},
+        {"TIMESTAMP '1850-03-01 06:00:00.5'", date(1850, 3, 1, 6, 0, 0)},
+        // Dates no Date holds stay text instead of becoming some other day.
+        {"TIMESTAMP '0150-06-01 10:00:00 BC'", Variant("0150-06-01 10:00:00 BC")},
+        {"TIMESTAMP '-infinity'", Variant("9999-01-01 00:00:00 BC")},
+        // Booleans whatever the driver's option for them as text.
+        {"TRUE", Variant(true)},
+        {"FALSE", Variant(false)},
+        // Money as an exact Decimal, identifiers as the server's text.
+        {"'92233720368547758.07'::money", Variant(DecimalOf("92233720368547758.07"))},
+        {"'-1.50'::money", Variant(DecimalOf("-1.5"))},
+        {"'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'::uuid", Variant("a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11")},
+    };
+    for (const Case& c : cases) {
+        const auto rows = Rows("SELECT " + c.Expression + " AS \"V\"");
+        ASSERT_EQ(rows.size(), 1u) << c.Expression;
+        EXPECT_EQ(rows[0][0].VarType(), c.Value.VarType()) << c.Expression << ": " << runtime::CStr(rows[0][0]);
+        EXPECT_TRUE(runtime::VariantEquals(rows[0][0], c.Value)) << c.Expression << ": " << runtime::CStr(rows[0][0]);
+    }
+    // The driver writes these in a form no calendar has ("0000-00-00"): they are not shown as any day.
+    for (const char* infinite : {"DATE 'infinity'", "DATE '-infinity'", "TIMESTAMP '12345-01-01 00:00:00'"}) {
+        EXPECT_EQ(Rows(std::string("SELECT ") + infinite + " AS \"V\"")[0][0].VarType(), runtime::vbString) << infinite;
+    }
+    const auto shown = Rows("SELECT TIMESTAMP '2024-12-31 23:59:59.9' AS \"V\"");
+    EXPECT_EQ(runtime::CStr(shown[0][0]), "12/31/2024 11:59:59 PM");
+}
+
+TEST_F(ODBCConnectionTest, ValuesLongerThanTheDriverDescribesAreReadWhole) {
+    // The driver describes these as 255 characters long; the rows of one block differ in length.
+    const auto rows = Rows(
+        "SELECT N AS \"N\", repeat('y', N * 1500)::varchar AS \"V\", "
+        "('{\"a\": \"' || repeat('z', N * 700) || '\"}')::json AS \"J\", (repeat('w', N * 400) || 'end')::bpchar AS \"B\", "
+        "'ok' AS \"S\" FROM generate_series(1, 4) N ORDER BY N");
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t n = i + 1;
+        EXPECT_EQ(runtime::CStr(rows[i][1]), std::string(n * 1500, 'y')) << n;
+        EXPECT_EQ(runtime::CStr(rows[i][2]), "{\"a\": \"" + std::string(n * 700, 'z') + "\"}") << n;
+        EXPECT_EQ(runtime::CStr(rows[i][3]), std::string(n * 400, 'w') + "end") << n;
+        EXPECT_EQ(runtime::CStr(rows[i][4]), "ok") << n;
+    }
+}
+
 TEST_F(ODBCConnectionTest, ValuesAreBoundAsParametersNeverPastedIntoTheText) {
     database->Run(R"(CREATE TABLE NOTES ("ID" INTEGER, "TXT" VARCHAR(100), "AMT" NUMERIC(31, 2), "DTE" DATE))");
     const std::vector<std::vector<Variant>> values = {

@@ -29,7 +29,7 @@ ServerState ReadState() {
 
 std::string ConnectionStringOf(const std::string& database) {
     return "Driver={PostgreSQL Unicode};Servername=" + ReadState().Folder + ";Port=5432;Username=orvex;Database=" +
-           database + ";BoolsAsChar=0";
+           database;
 }
 
 void RunOn(const std::string& connectionString, std::string_view script) {

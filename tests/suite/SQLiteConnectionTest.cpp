@@ -83,8 +83,8 @@ TEST(SQLiteConnectionTest, ValuesKeepTheirDigitsAndTypes) {
     EXPECT_EQ(*f.Item("S")->Value().Get<int16_t>(), 12);
     EXPECT_EQ(f.Item("D")->Value().Get<runtime::OleDate>()->Serial, runtime::SerialOf(2024, 1, 31));
     EXPECT_DOUBLE_EQ(f.Item("TM")->Value().Get<runtime::OleDate>()->Serial, 9.5 / 24);
-    EXPECT_DOUBLE_EQ(f.Item("TS")->Value().Get<runtime::OleDate>()->Serial,
-                     runtime::SerialOf(2024, 1, 31, 14, 5, 30) + 0.5 / 86400);
+    EXPECT_EQ(f.Item("TS")->Value().Get<runtime::OleDate>()->Serial, runtime::SerialOf(2024, 1, 31, 14, 5, 30))
+        << "the fraction of the second is dropped";
     EXPECT_EQ(*f.Item("FLAG")->Value().Get<bool>(), true);
 
     rs->MoveNext();
@@ -92,6 +92,24 @@ TEST(SQLiteConnectionTest, ValuesKeepTheirDigitsAndTypes) {
         EXPECT_TRUE(f.Item(name)->Value().IsNull()) << name;
     }
     EXPECT_EQ(*f.Item("D")->Value().Get<std::string>(), "soon") << "text that is no date is given as stored";
+}
+
+TEST(SQLiteConnectionTest, FractionsOfASecondNeverMoveTheDateOrTimeShown) {
+    auto connection = std::make_shared<SQLiteConnection>(testing::MakeDatabase({{"QZTDTA", R"(
+        CREATE TABLE F (K INTEGER, D DATE, TM TIME, TS TIMESTAMP);
+        INSERT INTO F VALUES (1, '2024-12-31 23:59:59.9', '23:59:59.9', '2024-12-31 23:59:59.999999');
+        INSERT INTO F VALUES (2, '1850-03-01', '09:30:00.6', '1850-03-01 06:00:00.5');)"}}));
+    ado::RecordsetPtr rs = connection->Execute("SELECT D, TM, TS FROM QZTDTA.F ORDER BY K");
+    const std::vector<std::vector<std::string>> shown = {
+        {"12/31/2024 11:59:59 PM", "11:59:59 PM", "12/31/2024 11:59:59 PM"},
+        {"3/1/1850", "9:30:00 AM", "3/1/1850 6:00:00 AM"},
+    };
+    for (const auto& row : shown) {
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(runtime::CStr(rs->Fields().Item(Variant(i))->Value()), row[static_cast<size_t>(i)]) << i;
+        }
+        rs->MoveNext();
+    }
 }
 
 TEST(SQLiteConnectionTest, ADecimalKeptAsTextKeepsEveryDigitWhileNumbersStayNumbers) {
