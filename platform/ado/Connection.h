@@ -20,6 +20,9 @@ public:
     ~Connection() override = default;
 
     ObjectStateEnum State() const { return open_ ? adStateOpen : adStateClosed; }
+    // True while open and not lost: a connection whose server ended the session is still open (its
+    // next run reports the loss) but is of no use for another run.
+    bool Usable() const { return open_ && !Lost(); }
     // Error 3704 when already closed.
     void Close();
 
@@ -48,6 +51,8 @@ protected:
     virtual void ReadProcedureParameters(const std::string& name, ado::Parameters& parameters) = 0;
     // Releases the database (after the last run; recordsets still open keep what they need).
     virtual void Release() = 0;
+    // True once the database's session is gone (the server ended it or stopped answering).
+    virtual bool Lost() const { return false; }
 
 private:
     void RequireOpen() const;

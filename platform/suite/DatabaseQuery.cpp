@@ -6,12 +6,13 @@
 
 namespace orvex::suite {
 
-DatabaseQuery::DatabaseQuery() = default;
+DatabaseQuery::DatabaseQuery() : onDefault_(true) {}
 
 DatabaseQuery::DatabaseQuery(ado::ConnectionPtr connection) : connection_(std::move(connection)) {}
 
 ado::Connection& DatabaseQuery::Connection() {
-    if (!connection_) connection_ = OpenDefaultDatabase();
+    // A query on the default database takes a new connection once the one it had is closed or lost.
+    if (!connection_ || (onDefault_ && !connection_->Usable())) connection_ = OpenDefaultDatabase();
     return *connection_;
 }
 

@@ -51,6 +51,7 @@ private:
     ado::Connection& Connection();
 
     ado::ConnectionPtr connection_;
+    bool onDefault_ = false;  // made on the default database rather than on a given connection
     std::string sql_;
     std::string ran_;  // the text of the run that made recordset_, and whether that run only read
     bool ranReadOnly_ = false;

@@ -3,11 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <map>
-#include <optional>
 
 #include "platform/forms/Settings.h"
 #include "platform/runtime/Conversions.h"
@@ -17,6 +16,7 @@
 #include "platform/suite/ODBCDiagnostics.h"
 #include "platform/suite/ODBCTypeMap.h"
 #include "platform/suite/ProcedureCatalog.h"
+#include "platform/suite/SharedByThread.h"
 #include "platform/suite/SqlText.h"
 
 namespace orvex::suite {
@@ -28,119 +28,73 @@ namespace {
 constexpr const char* Application = "Tolvane, Ltd\\ORVEX";
 constexpr const char* Section = "Database";
 
-struct Handles {
-    SQLHENV Environment = SQL_NULL_HENV;
-    SQLHDBC Connection = SQL_NULL_HDBC;
-    bool Connected = false;
-
-    Handles() = default;
-    Handles(const Handles&) = delete;
-    Handles& operator=(const Handles&) = delete;
-    ~Handles() {
-        if (Connected) SQLDisconnect(Connection);
-        if (Connection != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, Connection);
-        if (Environment != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, Environment);
-    }
-};
-
-// The value of the connection string's password attribute (PWD= or PASSWORD=); nullopt without one.
-std::optional<std::string> PasswordOf(const std::string& connectionString) {
-    for (const std::string& attribute : runtime::Split(connectionString, ";")) {
-        const size_t equals = attribute.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = runtime::UCase(runtime::TrimBlanks(std::string_view(attribute).substr(0, equals)));
-        if (key == "PWD" || key == "PASSWORD") return attribute.substr(equals + 1);
-    }
-    return std::nullopt;
-}
-
-// Every occurrence of the password in a message masked.
-std::string WithoutPassword(std::string message, const std::optional<std::string>& password) {
-    if (!password || runtime::TrimBlanks(*password).empty()) return message;
-    for (size_t at = message.find(*password); at != std::string::npos; at = message.find(*password, at)) {
-        message.replace(at, password->size(), "****");
-    }
-    return message;
-}
-
 int32_t SettingSeconds(const char* key, int32_t fallback) {
     const std::string text = forms::GetSetting(Application, Section, key, "");
-    return text.empty() ? fallback : runtime::CLng(Variant(text));
+    if (text.empty()) return fallback;
+    int32_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || seconds < 0) {
+        RaiseDatabase("The per-user setting \"" + std::string(key) + "\" of section \"" + Section +
+                      "\" is not a whole number of seconds: \"" + text + "\".");
+    }
+    return seconds;
+}
+
+[[noreturn]] void RaiseLost() {
+    RaiseDatabase("The connection to the database was lost; the next load opens a new one.");
 }
 
 }  // namespace
 
 ODBCConnection::ODBCConnection(const std::string& connectionString, ODBCTimeouts timeouts)
-    : queryTimeout_(timeouts.Query) {
-    auto handles = std::make_shared<Handles>();
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles->Environment))) {
-        RaiseDatabase("The ODBC driver manager cannot be started.");
-    }
-    SQLSetEnvAttr(handles->Environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    ODBCDiagnostics::Check(SQLAllocHandle(SQL_HANDLE_DBC, handles->Environment, &handles->Connection), SQL_HANDLE_ENV,
-                           handles->Environment);
-    SQLSetConnectAttr(handles->Connection, SQL_ATTR_LOGIN_TIMEOUT,
-                      reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(timeouts.Login)), 0);
-    SQLSetConnectAttr(handles->Connection, SQL_ATTR_CONNECTION_TIMEOUT,
-                      reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(timeouts.Query)), 0);
-    std::string text = connectionString;
-    const SQLRETURN connected =
-        SQLDriverConnect(handles->Connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                         nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(connected)) {
-        RaiseDatabase(WithoutPassword(
-            "The ODBC data source cannot be opened: " + ODBCDiagnostics::Text(SQL_HANDLE_DBC, handles->Connection),
-            PasswordOf(connectionString)));
-    }
-    handles->Connected = true;
-    connection_ = handles->Connection;
-    handles_ = std::move(handles);
-}
+    : session_(std::make_shared<ODBCSession>(connectionString, timeouts)), queryTimeout_(timeouts.Query) {}
 
 std::string ODBCConnection::ConfiguredConnectionString() {
     if (const char* configured = std::getenv("ORVEX_ODBC"); configured && *configured) return configured;
     const std::string setting = forms::GetSetting(Application, Section, "ConnectionString", "");
-    if (PasswordOf(setting)) {
-        RaiseDatabase(
-            "The per-user setting \"ConnectionString\" holds a password (PWD=), which would keep it in clear: name "
-            "the data source (DSN=) and keep the password in its odbc.ini, readable by its user alone.");
+    if (const std::string attribute = PasswordAttribute(setting); !attribute.empty()) {
+        RaiseDatabase("The per-user setting \"ConnectionString\" hands the driver a password (in " + attribute +
+                      "=; no setting may hold one, as PWD= or in any other keyword), which would keep it in clear: "
+                      "name the data source (DSN=) and keep the password in its odbc.ini, readable by its user "
+                      "alone.");
     }
     return setting;
 }
 
 ODBCTimeouts ODBCConnection::ConfiguredTimeouts() {
     const ODBCTimeouts defaults;
-    return ODBCTimeouts{SettingSeconds("LoginTimeout", defaults.Login), SettingSeconds("QueryTimeout", defaults.Query)};
+    return ODBCTimeouts{SettingSeconds("LoginTimeout", defaults.Login), SettingSeconds("QueryTimeout", defaults.Query),
+                        SettingSeconds("QueryTimeoutGrace", defaults.Grace)};
 }
 
 std::shared_ptr<ODBCConnection> ODBCConnection::OpenDefault() {
-    thread_local std::map<std::string, std::weak_ptr<ODBCConnection>> open;
-    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
     const std::string connectionString = ConfiguredConnectionString();
-    std::shared_ptr<ODBCConnection> connection = open[connectionString].lock();
-    if (!connection || connection->State() != ado::adStateOpen) {
-        connection = std::make_shared<ODBCConnection>(connectionString, ConfiguredTimeouts());
-        open[connectionString] = connection;
-    }
-    return connection;
+    return SharedByThread<ODBCConnection>(connectionString, [&] {
+        return std::make_shared<ODBCConnection>(connectionString, ConfiguredTimeouts());
+    });
 }
 
 std::unique_ptr<ado::Cursor> ODBCConnection::RunStatement(const std::string& sql, const std::vector<Variant>& values,
                                                           int32_t& recordsAffected, bool readOnly) {
+    if (session_->Lost()) RaiseLost();
     if (!SqlText::HoldsOneStatement(sql)) RaiseMoreThanOneStatement();
-    if (readOnly && !SqlText::OnlyReads(sql)) RaiseReadOnly();
+    void* const connection = session_->Handle();
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    ODBCDiagnostics::Check(SQLAllocHandle(SQL_HANDLE_STMT, connection_, &handle), SQL_HANDLE_DBC, connection_);
+    ODBCDiagnostics::Check(SQLAllocHandle(SQL_HANDLE_STMT, connection, &handle), SQL_HANDLE_DBC, connection);
     std::unique_ptr<void, void (*)(void*)> statement(handle, [](void* h) { SQLFreeHandle(SQL_HANDLE_STMT, h); });
     SQLSetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(queryTimeout_)),
                    0);
+    // The read-only transaction ends when the statement's rows are read or its recordset goes away; a
+    // statement that gives no rows (or fails) ends it here.
+    if (readOnly) session_->BeginReadOnly(queryTimeout_);
+    const std::unique_ptr<ODBCSession, void (*)(ODBCSession*)> readOnlyUse(
+        readOnly ? session_.get() : nullptr, [](ODBCSession* session) { session->EndReadOnly(); });
     std::string text = sql;
-    ODBCDiagnostics::Check(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT,
-                           handle);
+    session_->Run(handle, queryTimeout_,
+                  [&] { return SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS); });
     std::deque<ODBCBoundValue> parameters;
     ODBCTypeMap::BindAll(handle, values, parameters);
-    const SQLRETURN executed = SQLExecute(handle);
-    if (executed != SQL_NO_DATA) ODBCDiagnostics::Check(executed, SQL_HANDLE_STMT, handle);
+    session_->Run(handle, queryTimeout_, [&] { return SQLExecute(handle); });
     SQLSMALLINT columns = 0;
     ODBCDiagnostics::Check(SQLNumResultCols(handle, &columns), SQL_HANDLE_STMT, handle);
     if (columns == 0) {
@@ -150,7 +104,10 @@ std::unique_ptr<ado::Cursor> ODBCConnection::RunStatement(const std::string& sql
         return nullptr;
     }
     recordsAffected = -1;
-    return std::make_unique<ODBCCursor>(handles_, statement.release(), std::move(parameters));
+    // The recordset takes over the statement and its part in the read-only transaction.
+    auto cursor = std::make_unique<ODBCCursor>(session_, statement.get(), std::move(parameters), queryTimeout_, readOnly);
+    statement.release();
+    return cursor;
 }
 
 void ODBCConnection::ReadProcedureParameters(const std::string& name, ado::Parameters& parameters) {

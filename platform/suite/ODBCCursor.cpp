@@ -17,17 +17,36 @@ constexpr int64_t MostRowsPerBlock = 1024;
 
 }  // namespace
 
-ODBCCursor::ODBCCursor(std::shared_ptr<void> connection, void* statement, std::deque<ODBCBoundValue> parameters)
-    : connection_(std::move(connection)), statement_(statement), parameters_(std::move(parameters)) {
+ODBCCursor::ODBCCursor(std::shared_ptr<ODBCSession> session, void* statement, std::deque<ODBCBoundValue> parameters,
+                       int32_t querySeconds, bool readOnly)
+    : session_(std::move(session)),
+      statement_(statement),
+      querySeconds_(querySeconds),
+      readOnly_(readOnly),
+      parameters_(std::move(parameters)) {
     try {
+        if (readOnly_) {
+            session_->BeginReadOnly(querySeconds_);
+            inReadOnly_ = true;
+        }
         Bind();
     } catch (...) {
         SQLFreeHandle(SQL_HANDLE_STMT, statement_);
+        EndReadOnly();
         throw;
     }
 }
 
-ODBCCursor::~ODBCCursor() { SQLFreeHandle(SQL_HANDLE_STMT, statement_); }
+ODBCCursor::~ODBCCursor() {
+    SQLFreeHandle(SQL_HANDLE_STMT, statement_);
+    EndReadOnly();
+}
+
+void ODBCCursor::EndReadOnly() {
+    if (!inReadOnly_) return;
+    inReadOnly_ = false;
+    session_->EndReadOnly();
+}
 
 void ODBCCursor::Bind() {
     SQLSMALLINT count = 0;
@@ -78,21 +97,17 @@ bool ODBCCursor::Fetch() {
         return true;
     }
     if (end_) return false;
-    const SQLRETURN result = SQLFetch(statement_);
-    if (result == SQL_NO_DATA) {
+    const SQLRETURN result = session_->Run(statement_, querySeconds_, [&] { return SQLFetch(statement_); });
+    position_ = 0;
+    if (result == SQL_NO_DATA || fetched_ == 0) {
         end_ = true;
         fetched_ = 0;
-        return false;
-    }
-    ODBCDiagnostics::Check(result, SQL_HANDLE_STMT, statement_);
-    position_ = 0;
-    if (fetched_ == 0) {
-        end_ = true;
+        EndReadOnly();
         return false;
     }
     if (anyLong_) {
         for (size_t i = 0; i < columns_.size(); ++i) {
-            if (columns_[i].Long) longValues_[i] = ODBCTypeMap::ReadLong(statement_, static_cast<int>(i + 1), columns_[i]);
+            if (columns_[i].Long) longValues_[i] = ReadWhole(i);
         }
     }
     return true;
@@ -105,18 +120,30 @@ runtime::Variant ODBCCursor::Value(int index) const {
     if (ODBCTypeMap::Truncated(field, position_) && field.Info.Type != ado::adNumeric) {
         // Longer than the driver described it (an unbounded VARCHAR, json): the row is made current
         // and the value read again from the driver, whole.
-        ODBCDiagnostics::Check(SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(position_ + 1), SQL_POSITION,
-                                         SQL_LOCK_NO_CHANGE),
-                               SQL_HANDLE_STMT, statement_);
-        return ODBCTypeMap::ReadLong(statement_, index + 1, field);
+        session_->Run(statement_, querySeconds_, [&] {
+            return SQLSetPos(statement_, static_cast<SQLSETPOSIROW>(position_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+        });
+        return ReadWhole(column);
     }
     return ODBCTypeMap::Read(field, position_);
 }
 
+runtime::Variant ODBCCursor::ReadWhole(size_t column) const {
+    runtime::Variant value;
+    session_->Run(statement_, querySeconds_, [&] {
+        value = ODBCTypeMap::ReadLong(statement_, static_cast<int>(column + 1), columns_[column]);
+        return static_cast<int16_t>(SQL_SUCCESS);
+    });
+    return value;
+}
+
 void ODBCCursor::Execute() {
     SQLFreeStmt(statement_, SQL_CLOSE);
-    const SQLRETURN result = SQLExecute(statement_);
-    if (result != SQL_NO_DATA) ODBCDiagnostics::Check(result, SQL_HANDLE_STMT, statement_);
+    if (readOnly_ && !inReadOnly_) {
+        session_->BeginReadOnly(querySeconds_);
+        inReadOnly_ = true;
+    }
+    session_->Run(statement_, querySeconds_, [&] { return SQLExecute(statement_); });
     fetched_ = 0;
     position_ = 0;
     end_ = false;

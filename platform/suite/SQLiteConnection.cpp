@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/CollectionLookup.h"
@@ -13,6 +12,7 @@
 #include "platform/suite/ProcedureCatalog.h"
 #include "platform/suite/SQLiteCursor.h"
 #include "platform/suite/SQLiteTypeMap.h"
+#include "platform/suite/SharedByThread.h"
 
 namespace orvex::suite {
 
@@ -88,15 +88,8 @@ fs::path SQLiteConnection::DefaultFolder() {
 }
 
 std::shared_ptr<SQLiteConnection> SQLiteConnection::OpenDefault() {
-    thread_local std::map<fs::path, std::weak_ptr<SQLiteConnection>> open;
-    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
     const fs::path folder = DefaultFolder();
-    std::shared_ptr<SQLiteConnection> connection = open[folder].lock();
-    if (!connection || connection->State() != ado::adStateOpen) {
-        connection = std::make_shared<SQLiteConnection>(folder);
-        open[folder] = connection;
-    }
-    return connection;
+    return SharedByThread<SQLiteConnection>(folder, [&] { return std::make_shared<SQLiteConnection>(folder); });
 }
 
 std::unique_ptr<ado::Cursor> SQLiteConnection::Open(const std::string& sql,

@@ -67,43 +67,6 @@ bool SqlText::HoldsOneStatement(std::string_view sql) {
     return !more;
 }
 
-std::string SqlText::FirstKeyword(std::string_view sql) {
-    std::string word;
-    Scan(sql, [&](size_t i) {
-        const char c = sql[i];
-        if (IsNameCharacter(c)) {
-            word += c;
-            return true;
-        }
-        return word.empty() && (c == '(' || std::isspace(static_cast<unsigned char>(c)));
-    });
-    return runtime::UCase(word);
-}
-
-bool SqlText::OnlyReads(std::string_view sql) {
-    const std::string keyword = FirstKeyword(sql);
-    if (keyword == "SELECT" || keyword == "VALUES") return true;
-    if (keyword != "WITH") return false;
-    // A common table expression may change rows itself ("WITH gone AS (DELETE ...)").
-    bool changes = false;
-    std::string word;
-    const auto endWord = [&] {
-        const std::string upper = runtime::UCase(word);
-        changes = changes || upper == "INSERT" || upper == "UPDATE" || upper == "DELETE" || upper == "MERGE";
-        word.clear();
-    };
-    Scan(sql, [&](size_t i) {
-        if (IsNameCharacter(sql[i])) {
-            word += sql[i];
-        } else {
-            endWord();
-        }
-        return true;
-    });
-    endWord();
-    return !changes;
-}
-
 std::string SqlText::PositionalMarkers(std::string_view sql, std::vector<std::string>& names) {
     std::string text;
     size_t copied = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,10 @@
 #include "platform/runtime/Error.h"
 #include "platform/suite/DatabaseQuery.h"
 #include "platform/suite/DefaultDatabase.h"
+#include "platform/runtime/Clock.h"
+#include "platform/suite/DatabaseError.h"
 #include "platform/suite/ODBCConnection.h"
+#include "platform/suite/ODBCWatchdog.h"
 #include "platform/suite/SQLiteConnection.h"
 #include "tests/postgres/PostgresDatabase.h"
 #include "tests/suite/DatabaseFolder.h"
@@ -263,8 +269,7 @@ TEST_F(ODBCConnectionTest, FailuresKeepTheAdoNumbersWithTheDriversMessageAndStat
     const std::vector<Case> cases = {
         {"SELECT * FROM QZTNONE.ITEMS", false, ProviderFailed, "SQLSTATE 42P01"},
         {"SELEC 1", false, ProviderFailed, "SQLSTATE 42601"},
-        {"CREATE TABLE T (A INTEGER)", true, ProviderFailed, "only reads"},
-        {"WITH GONE AS (DELETE FROM T RETURNING A) SELECT * FROM GONE", true, ProviderFailed, "only reads"},
+        {"CREATE TABLE T (A INTEGER)", true, ProviderFailed, "SQLSTATE 25006"},
         {"SELECT 1; SELECT 2", false, ProviderFailed, "more than one statement"},
     };
     for (const Case& c : cases) {
@@ -282,6 +287,47 @@ TEST_F(ODBCConnectionTest, FailuresKeepTheAdoNumbersWithTheDriversMessageAndStat
     EXPECT_EQ(ErrorOf([&] { connection->Close(); }).Number(), ado::adErr::ObjectClosed);
 }
 
+TEST_F(ODBCConnectionTest, AReadOnlyRunIsRefusedByTheDatabaseItselfWithItsOwnWords) {
+    database->Run(R"(
+        CREATE TABLE T ("A" INTEGER);
+        INSERT INTO T VALUES (1);
+        CREATE FUNCTION ADD_ROW() RETURNS INTEGER LANGUAGE SQL AS 'INSERT INTO T VALUES (2) RETURNING 2')");
+    const auto run = [&](const std::string& sql) {
+        int32_t affected = 0;
+        std::unique_ptr<ado::Cursor> rows = connection->Run(sql, {}, affected, true);
+        while (rows && rows->Fetch()) {
+        }
+    };
+    struct Case {
+        std::string Sql;
+        std::string Contains;  // empty: it runs
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * INTO COPIED FROM T", "cannot execute SELECT INTO in a read-only transaction"},
+        {"SELECT ADD_ROW()", "cannot execute INSERT in a read-only transaction"},
+        {"WITH GONE AS (DELETE FROM T RETURNING \"A\") SELECT * FROM GONE", "(SQLSTATE 25006)"},
+        {"SELEC 1", "syntax error at or near \"SELEC\""},
+        {"TABLE T", ""},
+        {"EXPLAIN SELECT * FROM T", ""},
+        {"/* the first line says why */ SELECT 1", ""},
+    };
+    for (const Case& c : cases) {
+        const runtime::Error error = ErrorOf([&] { run(c.Sql); });
+        if (c.Contains.empty()) {
+            EXPECT_EQ(error.Number(), 0) << c.Sql << ": " << error.Description();
+        } else {
+            EXPECT_EQ(error.Number(), ProviderFailed) << c.Sql;
+            EXPECT_NE(error.Description().find(c.Contains), std::string::npos) << c.Sql << ": " << error.Description();
+        }
+    }
+    // Nothing was changed, and the connection writes again once the read-only runs are done.
+    EXPECT_EQ(runtime::CStr(Rows("SELECT COUNT(*) AS \"C\" FROM T")[0][0]), "1");
+    EXPECT_TRUE(Rows("SELECT 1 AS \"X\" FROM information_schema.tables WHERE table_name = 'copied'").empty());
+    Variant affected;
+    connection->Execute("INSERT INTO T VALUES (3)", affected);
+    EXPECT_EQ(runtime::CStr(Rows("SELECT COUNT(*) AS \"C\" FROM T")[0][0]), "2");
+}
+
 TEST_F(ODBCConnectionTest, ALostConnectionAndALongQueryFailClearlyInsteadOfHanging) {
     const int32_t session = runtime::CLng(Rows("SELECT pg_backend_pid()")[0][0]);
     ODBCConnection other(database->ConnectionString());
@@ -296,17 +342,6 @@ TEST_F(ODBCConnectionTest, ALostConnectionAndALongQueryFailClearlyInsteadOfHangi
     EXPECT_NE(cancelled.Description().find("SQLSTATE"), std::string::npos) << cancelled.Description();
 }
 
-TEST_F(ODBCConnectionTest, AConnectionThatCannotOpenNamesNoPassword) {
-    const runtime::Error error = ErrorOf([&] {
-        ODBCConnection(database->ConnectionString() + ";Database=nosuchdatabase;PWD=Secret#42", {1, 1});
-    });
-    EXPECT_EQ(error.Number(), ProviderFailed);
-    EXPECT_NE(error.Description().find("cannot be opened"), std::string::npos) << error.Description();
-    EXPECT_EQ(error.Description().find("Secret#42"), std::string::npos) << error.Description();
-}
-
-// ---- configuration ----------------------------------------------------------------------------------------
-
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
@@ -317,6 +352,106 @@ public:
 private:
     const char* name_;
 };
+
+// The server's process serving a connection.
+pid_t BackendOf(ado::Connection& connection) {
+    ado::RecordsetPtr rows = connection.Execute("SELECT pg_backend_pid() AS \"P\"");
+    return static_cast<pid_t>(runtime::CLng(rows->Fields().Item(Variant("P"))->Value()));
+}
+
+// The settings of the section "Database" for one test, cleared after it.
+class ScopedDatabaseSettings {
+public:
+    ScopedDatabaseSettings(std::initializer_list<std::pair<const char*, const char*>> settings) {
+        for (const auto& [key, value] : settings) {
+            forms::SaveSetting("Tolvane, Ltd\\ORVEX", "Database", key, value);
+            keys_.push_back(key);
+        }
+    }
+    ~ScopedDatabaseSettings() {
+        for (const char* key : keys_) forms::SaveSetting("Tolvane, Ltd\\ORVEX", "Database", key, "");
+    }
+    ScopedDatabaseSettings(const ScopedDatabaseSettings&) = delete;
+    ScopedDatabaseSettings& operator=(const ScopedDatabaseSettings&) = delete;
+
+private:
+    std::vector<const char*> keys_;
+};
+
+TEST_F(ODBCConnectionTest, AServerThatStopsAnsweringIsCutOffAndTheNextLoadOpensANewConnection) {
+    ScopedVariable odbc("ORVEX_ODBC", database->ConnectionString());
+    ScopedDatabaseSettings settings({{"QueryTimeout", "20"}, {"QueryTimeoutGrace", "3"}});
+    auto clock = std::make_shared<runtime::VirtualClock>();
+    runtime::ScopedClock scopedClock(clock);
+
+    DatabaseQuery query;
+    std::string sql = "SELECT pg_backend_pid() AS \"P\"";
+    int32_t affected = 0;
+    query.Execute(sql, Variant::Missing(), true, false, affected);
+    const auto backend = static_cast<pid_t>(runtime::CLng(query.FieldValue("P")));
+    query.Close();
+
+    // The server's process stops, as a frozen server does: it neither answers nor notices a cancel.
+    ASSERT_EQ(kill(backend, SIGSTOP), 0);
+    auto load = std::async(std::launch::async, [&] {
+        return ErrorOf([&] {
+            std::string text = "SELECT 1 AS \"A\"";
+            int32_t rows = 0;
+            query.Execute(text, Variant::Missing(), true, false, rows);
+        });
+    });
+    ODBCWatch::WaitUntilWatching(1);
+    clock->Advance(23'000);
+    const runtime::Error timedOut = load.get();
+    kill(backend, SIGCONT);
+    EXPECT_EQ(timedOut.Number(), QueryTimedOut);
+    EXPECT_NE(timedOut.Description().find("20 seconds and 3 seconds more"), std::string::npos) << timedOut.Description();
+
+    // The same query object runs again on a new connection.
+    std::string again = "SELECT 2 AS \"A\"";
+    query.Execute(again, Variant::Missing(), true, false, affected);
+    EXPECT_EQ(runtime::CStr(query.FieldValue("A")), "2");
+}
+
+TEST_F(ODBCConnectionTest, ASessionTheServerEndsIsDroppedAndTheNextLoadOpensANewOne) {
+    ScopedVariable odbc("ORVEX_ODBC", database->ConnectionString());
+    std::shared_ptr<ODBCConnection> shared = ODBCConnection::OpenDefault();
+    const pid_t backend = BackendOf(*shared);
+    connection->Execute("SELECT pg_terminate_backend(" + std::to_string(backend) + ")");
+
+    // The load that meets the ended session fails; it is not run again behind the caller's back.
+    DatabaseQuery query;
+    std::string sql = "SELECT 1 AS \"A\"";
+    int32_t affected = 0;
+    const runtime::Error lost = ErrorOf([&] { query.Execute(sql, Variant::Missing(), true, false, affected); });
+    EXPECT_EQ(lost.Number(), ProviderFailed);
+    EXPECT_NE(lost.Description().find("SQLSTATE"), std::string::npos) << lost.Description();
+    EXPECT_EQ(ErrorOf([&] { shared->Execute("SELECT 1"); }).Number(), ProviderFailed) << "the loss is kept";
+
+    // The next load, by the same query or a new one, opens a new connection.
+    query.Execute(sql, Variant::Missing(), true, false, affected);
+    EXPECT_EQ(runtime::CStr(query.FieldValue("A")), "1");
+    std::shared_ptr<ODBCConnection> next = ODBCConnection::OpenDefault();
+    EXPECT_NE(next, shared);
+    EXPECT_NE(BackendOf(*next), backend);
+}
+
+TEST_F(ODBCConnectionTest, AConnectionThatCannotOpenNamesNoPassword) {
+    const runtime::Error error = ErrorOf([&] {
+        ODBCConnection(database->ConnectionString() + ";Database=nosuchdatabase;PWD=Secret#42", {1, 1});
+    });
+    EXPECT_EQ(error.Number(), ProviderFailed);
+    EXPECT_NE(error.Description().find("cannot be opened"), std::string::npos) << error.Description();
+    EXPECT_EQ(error.Description().find("Secret#42"), std::string::npos) << error.Description();
+
+    // A password that is also a letter of the driver's words leaves those words as the driver wrote them.
+    const runtime::Error words = ErrorOf([&] {
+        ODBCConnection(database->ConnectionString() + ";Database=nosuchdatabase;PWD=o", {1, 1});
+    });
+    EXPECT_NE(words.Description().find("\"nosuchdatabase\" does not exist"), std::string::npos) << words.Description();
+}
+
+// ---- configuration ----------------------------------------------------------------------------------------
 
 void StoreConnectionString(const std::string& text) {
     forms::SaveSetting("Tolvane, Ltd\\ORVEX", "Database", "ConnectionString", text);
@@ -330,16 +465,20 @@ TEST(ODBCConfigurationTest, TheVariableWinsOverTheSettingAndAPasswordInTheSettin
         ScopedVariable variable("ORVEX_ODBC", "DSN=OTHER");
         EXPECT_EQ(ODBCConnection::ConfiguredConnectionString(), "DSN=OTHER");
     }
-    for (const char* secret : {"DSN=SUITE;UID=ME;PWD=Secret#42", "DSN=SUITE; pwd = Secret#42;",
-                                      "Driver={X};Password=Secret#42"}) {
+    for (const char* secret :
+         {"DSN=SUITE;UID=ME;PWD=Secret#42", "DSN=SUITE; pwd = Secret#42;", "Driver={X};Password=Secret#42",
+          "Driver={X};pqopt={sslmode=disable password=Secret#42}", "DSN=SUITE;SSLPassword=Secret#42",
+          "Driver={X};Servername=h;pqopt={ PASSWORD = Secret#42 }"}) {
         StoreConnectionString(secret);
         const runtime::Error error = ErrorOf([] { ODBCConnection::ConfiguredConnectionString(); });
         EXPECT_EQ(error.Number(), ProviderFailed) << secret;
         EXPECT_NE(error.Description().find("PWD="), std::string::npos) << error.Description();
         EXPECT_EQ(error.Description().find("Secret#42"), std::string::npos) << error.Description();
     }
-    StoreConnectionString("DSN=SUITE;UID=PWDUSER");
-    EXPECT_EQ(ODBCConnection::ConfiguredConnectionString(), "DSN=SUITE;UID=PWDUSER");
+    for (const char* plain : {"DSN=SUITE;UID=PWDUSER", "Driver={X};pqopt={sslmode=require};Description={a; b=c}"}) {
+        StoreConnectionString(plain);
+        EXPECT_EQ(ODBCConnection::ConfiguredConnectionString(), plain);
+    }
 }
 
 TEST(ODBCConfigurationTest, WithNeitherTheLibraryFolderIsTheDatabase) {
@@ -349,6 +488,10 @@ TEST(ODBCConfigurationTest, WithNeitherTheLibraryFolderIsTheDatabase) {
     forms::SaveSetting("Tolvane, Ltd\\ORVEX", "Database", "QueryTimeout", "120");
     EXPECT_EQ(ODBCConnection::ConfiguredTimeouts().Login, 3);
     EXPECT_EQ(ODBCConnection::ConfiguredTimeouts().Query, 120);
+    forms::SaveSetting("Tolvane, Ltd\\ORVEX", "Database", "QueryTimeout", "2 minutes");
+    const runtime::Error notANumber = ErrorOf([] { ODBCConnection::ConfiguredTimeouts(); });
+    EXPECT_EQ(notANumber.Number(), ProviderFailed);
+    EXPECT_NE(notANumber.Description().find("\"QueryTimeout\""), std::string::npos) << notANumber.Description();
 }
 
 }  // namespace
