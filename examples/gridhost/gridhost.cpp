@@ -3,10 +3,14 @@
 // open until the person closes it; on the console the program prints what a person would see in the
 // grid.
 //
-//   gridhost [--picture PNG] [SQL]
+//   gridhost [--picture PNG] [--report-selection] [SQL]
 //
 // --picture draws the orders window (or the window of the SQL given) into a PNG file and ends, on a
-// desktop or Qt's offscreen platform (scripts/readme-pictures.sh).
+// desktop or Qt's offscreen platform (scripts/readme-pictures.sh). --report-selection prints a line
+// on standard output each time the person moves a grid's selection: "<window>: row R col C to row R2
+// col C2 (<text of the current row>)".
+//
+// In each window Ctrl+C copies the selected rows to the desktop's clipboard, as text and as RTF.
 //
 // Without SQL it shows the sample screens: the customer list, the orders as an outline, the
 // customers of a stored procedure with the procedure's own captions, and one customer loaded as rows
@@ -167,17 +171,37 @@ std::vector<Screen> SampleScreens() {
             {"Customer 1001 as rows", LoadAsRows}};
 }
 
-// A screen on the desktop: a window that the grid fills.
-class GridWindow : public orvex::forms::Form {
+// A screen on the desktop: a window that the grid fills. Ctrl+C copies the selection; with `report`
+// each move of the selection is printed.
+class GridWindow : public orvex::forms::Form, private orvex::datagrid::__DataGrid {
 public:
-    explicit GridWindow(const std::string& title) : Form("frmGridHost") {
+    GridWindow(const std::string& title, bool report) : Form("frmGridHost"), report_(report) {
         Caption(title);
         ClientSize(9600, 4800);
+        grid.Advise(this);
     }
+    ~GridWindow() override { grid.Unadvise(this); }
     void Form_Resize() override {
         if (WindowState() != orvex::forms::vbMinimized) grid.Extender().Move(0, 0, ScaleWidth(), ScaleHeight());
     }
     DataGrid grid{*this, "DataGrid1"};
+
+private:
+    static constexpr int16_t KeyC = 67, CtrlMask = 2;
+
+    void KeyDown(int16_t& keyCode, int16_t& shift) override {
+        if (keyCode == KeyC && shift == CtrlMask) grid.CopySelection(orvex::datagrid::flexcpTextDisplay);
+    }
+    void SelChange() override {
+        if (!report_ || grid.Row() < 0 || grid.Col() < 0) return;
+        std::string text;
+        for (int32_t col = grid.FixedCols(); col < grid.Cols(); ++col)
+            text += (col > grid.FixedCols() ? " " : "") + Cell(grid, grid.Row(), col);
+        std::cout << Caption() << ": row " << grid.Row() << " col " << grid.Col() << " to row " << grid.Grid()->RowSel()
+                  << " col " << grid.Grid()->ColSel() << " (" << text << ")" << std::endl;
+    }
+
+    bool report_;
 };
 
 }  // namespace
@@ -189,8 +213,10 @@ int main(int argc, char** argv) {
         picture = arguments[1];
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
+    const bool report = !arguments.empty() && arguments[0] == "--report-selection";
+    if (report) arguments.erase(arguments.begin());
     if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].starts_with("--"))) {
-        std::cerr << "usage: gridhost [--picture PNG] [SQL]\n";
+        std::cerr << "usage: gridhost [--picture PNG] [--report-selection] [SQL]\n";
         return 2;
     }
     const std::vector<Screen> screens =
@@ -216,7 +242,7 @@ int main(int argc, char** argv) {
         }
         std::vector<std::shared_ptr<GridWindow>> windows;
         for (const Screen& screen : screens) {
-            windows.push_back(std::make_shared<GridWindow>(screen.Title));
+            windows.push_back(std::make_shared<GridWindow>(screen.Title, report));
             windows.back()->Show();
             screen.Load(windows.back()->grid);
         }

@@ -226,6 +226,9 @@ FormWindow::View& FormWindow::ViewFor(forms::Control& control, QWidget* parent, 
                 });
             }, parent);
             gridView->installEventFilter(this);
+            // A control that shows a grid (the DataGrid) hands the keyboard to it: focusing the control
+            // focuses the grid, so the window's active control takes keys from the first moment.
+            if (parent != client_) parent->setFocusProxy(gridView);
             view.Widget = gridView;
         } else {
             view.Widget = new QWidget(parent);  // a hosted control shows the controls it sites
@@ -292,6 +295,7 @@ void FormWindow::SyncView(View& view, double twipsX, double twipsY) {
         bar->setRange(0, std::max(0, progress->Max()));
         bar->setValue(progress->Value());
     } else if (auto* gridView = dynamic_cast<GridView*>(widget)) {
+        gridView->Scale(twipsX);
         gridView->Sync();
     }
 }

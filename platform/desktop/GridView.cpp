@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,19 +26,12 @@ namespace {
 
 using flexgrid::FlexGrid;
 
-constexpr int ScrollBarPixels = 16;
-constexpr int OutlineButtonPixels = 16;  // the node button at the left of the outline column
 constexpr int OutlineIndentPixels = 8;   // each outline level indents its text this much more
 constexpr int CheckBoxPixels = 13;
 constexpr int CellPadding = 2;
 constexpr int ResizeMargin = 3;          // how near a border the pointer must be to drag it
-constexpr int WheelRows = 3;
-
-int Pixels(int32_t twips) { return static_cast<int>(twips / GridView::TwipsPerPixel); }
-
-int RowPixels(const FlexGrid& grid, int32_t row) { return grid.RowHidden(row) ? 0 : Pixels(grid.RowHeight(row)); }
-
-int ColPixels(const FlexGrid& grid, int32_t col) { return grid.ColHidden(col) ? 0 : Pixels(grid.ColWidth(col)); }
+constexpr int ComboButtonPixels = 16;    // the drop-down or cell button of a cell being edited
+constexpr int WheelNotch = 120;          // a wheel delta of one notch
 
 Qt::CursorShape CursorOf(int32_t pointer) {
     switch (pointer) {
@@ -70,12 +64,16 @@ GridView::GridView(flexgrid::FlexGridPtr grid, PostInput post, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The editor and its list only show what the engine holds; the keys go to the grid.
+    // The editor and its list show what the engine holds; keys and clicks reach the engine through the
+    // view. The editor takes the focus while it is open, so that its caret blinks; its keys come back
+    // to the view.
     for (QWidget* shown : std::initializer_list<QWidget*>{editor_, list_}) {
-        shown->setFocusPolicy(Qt::NoFocus);
         shown->setAttribute(Qt::WA_TransparentForMouseEvents);
         shown->hide();
     }
+    list_->setFocusPolicy(Qt::NoFocus);
+    editor_->setFocusPolicy(Qt::ClickFocus);
+    editor_->installEventFilter(this);
     editor_->setFrame(false);
     for (QScrollBar* bar : {vertical_, horizontal_}) {
         bar->setFocusPolicy(Qt::NoFocus);
@@ -95,6 +93,12 @@ GridView::GridView(flexgrid::FlexGridPtr grid, PostInput post, QWidget* parent)
 
 GridView::~GridView() = default;
 
+void GridView::Scale(double twipsPerPixel) {
+    if (twipsPerPixel <= 0 || twipsPerPixel == scale_) return;
+    scale_ = twipsPerPixel;
+    Sync();
+}
+
 void GridView::Post(std::function<void(FlexGrid&)> input) {
     auto perform = [grid = grid_, input = std::move(input)] {
         if (grid->Visible() && grid->Enabled()) input(*grid);
@@ -107,39 +111,49 @@ void GridView::Post(std::function<void(FlexGrid&)> input) {
     Sync();
 }
 
+// A pixel holds the twips from its left (top) edge on: an edge at twips t is the first pixel whose
+// twips reach t, so the pixel the engine is asked about (TwipsOf) lies in the span painted there.
+int GridView::Edge(int64_t twips) const { return static_cast<int>(std::ceil(static_cast<double>(twips) / scale_)); }
+
 QRect GridView::ClientRect() const {
-    const int border = Pixels(grid_->BorderTwips());
-    return {border, border, Pixels(grid_->ClientWidth()), Pixels(grid_->ClientHeight())};
+    const int32_t border = grid_->BorderTwips();
+    const int left = Edge(border);
+    return {left, left, Edge(int64_t{border} + grid_->ClientWidth()) - left,
+            Edge(int64_t{border} + grid_->ClientHeight()) - left};
 }
 
-std::vector<GridView::Span> GridView::SpansOf(int32_t count, int32_t fixedEnd, int32_t first, int client,
-                                              const std::function<int(int32_t)>& pixels) {
+std::vector<GridView::Span> GridView::SpansOf(int32_t fixedEnd, int32_t first, int32_t last,
+                                              const std::function<int32_t(int32_t)>& start,
+                                              const std::function<int32_t(int32_t)>& size) const {
     std::vector<Span> spans;
-    int pos = 0;
+    const int64_t border = grid_->BorderTwips();
     auto add = [&](int32_t index) {
-        const int size = pixels(index);
-        if (size > 0) spans.push_back({index, pos, size});
-        pos += size;
+        const int32_t room = size(index);
+        if (room <= 0) return;
+        const int64_t from = border + start(index);
+        const int begin = Edge(from);
+        const int end = Edge(from + room);
+        if (end > begin) spans.push_back({index, begin, end - begin});
     };
     for (int32_t index = 0; index < fixedEnd; ++index) add(index);
-    for (int32_t index = std::max(first, fixedEnd); index < count && pos < client; ++index) add(index);
+    for (int32_t index = std::max(first, fixedEnd); index <= last; ++index) add(index);
     return spans;
 }
 
 std::vector<GridView::Span> GridView::RowSpans() const {
     const FlexGrid& grid = *grid_;
-    return SpansOf(grid.Rows(), std::min(grid.FixedRows() + grid.FrozenRows(), grid.Rows()), grid.TopRow(),
-                   Pixels(grid.ClientHeight()), [&grid](int32_t row) { return RowPixels(grid, row); });
+    if (grid.Rows() == 0) return {};
+    return SpansOf(std::min(grid.FixedRows() + grid.FrozenRows(), grid.Rows()), grid.TopRow(),
+                   std::min(grid.BottomRow(), grid.Rows() - 1), [&grid](int32_t row) { return grid.RowPos(row); },
+                   [&grid](int32_t row) { return grid.ShownRowHeight(row); });
 }
 
 std::vector<GridView::Span> GridView::ColSpans() const {
     const FlexGrid& grid = *grid_;
-    const int client = Pixels(grid.ClientWidth());
-    std::vector<Span> spans = SpansOf(grid.Cols(), std::min(grid.FixedCols() + grid.FrozenCols(), grid.Cols()),
-                                      grid.LeftCol(), client, [&grid](int32_t col) { return ColPixels(grid, col); });
-    if (grid.ExtendLastCol() && !spans.empty() && spans.back().Index == grid.Cols() - 1)
-        spans.back().Size = std::max(spans.back().Size, client - spans.back().Start);
-    return spans;
+    if (grid.Cols() == 0) return {};
+    return SpansOf(std::min(grid.FixedCols() + grid.FrozenCols(), grid.Cols()), grid.LeftCol(),
+                   std::min(grid.RightCol(), grid.Cols() - 1), [&grid](int32_t col) { return grid.ColPos(col); },
+                   [&grid](int32_t col) { return grid.ShownColWidth(col); });
 }
 
 QRect GridView::CellRect(int32_t row, int32_t col) const {
@@ -147,7 +161,7 @@ QRect GridView::CellRect(int32_t row, int32_t col) const {
     for (const Span& r : RowSpans()) {
         if (r.Index != row) continue;
         for (const Span& c : ColSpans())
-            if (c.Index == col) return QRect(client.x() + c.Start, client.y() + r.Start, c.Size, r.Size) & client;
+            if (c.Index == col) return QRect(c.Start, r.Start, c.Size, r.Size) & client;
     }
     return {};
 }
@@ -167,19 +181,56 @@ void GridView::paintEvent(QPaintEvent*) {
     const std::vector<Span> rows = RowSpans();
     const std::vector<Span> cols = ColSpans();
     for (const Span& r : rows)
-        for (const Span& c : cols)
-            PaintCell(painter, r.Index, c.Index, QRect(client.x() + c.Start, client.y() + r.Start, c.Size, r.Size));
-    const int32_t row = grid.Row(), col = grid.Col();
-    if (grid.FocusRect() != flexgrid::flexFocusNone && grid.EditWindow() == 0 && row >= grid.FixedRows() &&
-        col >= grid.FixedCols() && row < grid.Rows() && col < grid.Cols()) {
-        const QRect cell = CellRect(row, col);
-        if (!cell.isEmpty()) {
-            const bool heavy = grid.FocusRect() == flexgrid::flexFocusHeavy || grid.FocusRect() == flexgrid::flexFocusSolid;
-            painter.setPen(QPen(ToQColor(grid.ForeColor()), heavy ? 2 : 1, heavy ? Qt::SolidLine : Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(cell.adjusted(1, 1, -2, -2));
-        }
+        for (const Span& c : cols) PaintCell(painter, r.Index, c.Index, QRect(c.Start, r.Start, c.Size, r.Size));
+    PaintCursor(painter);
+    if (grid.EditWindow() != 0 && !grid.EditList().empty()) {
+        QRect cell = CellRect(grid.Row(), grid.Col());
+        if (!cell.isEmpty()) PaintComboButton(painter, cell);
     }
+    if (resizeCol_ >= 0 || resizeRow_ >= 0) {
+        // The border being dragged, where the pointer holds it.
+        const QPoint at = mapFromGlobal(QCursor::pos());
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+        if (resizeCol_ >= 0) painter.drawLine(at.x(), client.top(), at.x(), client.bottom());
+        else painter.drawLine(client.left(), at.y(), client.right(), at.y());
+    }
+}
+
+// The current cell in a frame of the desktop's highlight colour inside one of the grid's text colour, so
+// that it shows on every row colour; twice as heavy for the heavy and solid settings.
+void GridView::PaintCursor(QPainter& painter) const {
+    const FlexGrid& grid = *grid_;
+    const int32_t row = grid.Row(), col = grid.Col();
+    if (grid.FocusRect() == flexgrid::flexFocusNone || grid.EditWindow() != 0 || row < grid.FixedRows() ||
+        col < grid.FixedCols() || row >= grid.Rows() || col >= grid.Cols())
+        return;
+    const QRect cell = CellRect(row, col);
+    if (cell.isEmpty()) return;
+    const bool heavy = grid.FocusRect() == flexgrid::flexFocusHeavy || grid.FocusRect() == flexgrid::flexFocusSolid;
+    const QColor highlight = palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ToQColor(grid.ForeColor()), 1));
+    painter.drawRect(cell.adjusted(0, 0, -2, -2));
+    painter.setPen(QPen(highlight, 1));
+    for (int inset = 1; inset <= (heavy ? 2 : 1); ++inset) painter.drawRect(cell.adjusted(inset, inset, -2 - inset, -2 - inset));
+}
+
+void GridView::PaintComboButton(QPainter& painter, QRect& cell) const {
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.rect = QRect(cell.right() + 1 - ComboButtonPixels, cell.top(), ComboButtonPixels, cell.height());
+    button.state |= QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButton, &button, &painter, this);
+    if (grid_->EditList() == "...") {
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(button.rect, Qt::AlignCenter, QStringLiteral("..."));
+    } else {
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = button.rect.adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+    }
+    cell.setRight(button.rect.left() - 1);
 }
 
 void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRect& rect) const {
@@ -250,7 +301,9 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
 void GridView::PaintOutline(QPainter& painter, int32_t row, QRect& rect) const {
     const FlexGrid& grid = *grid_;
     const int level = std::max<int>(0, grid.RowOutlineLevel(row));
-    const QRect button(rect.x(), rect.y(), OutlineButtonPixels, rect.height());
+    // The node button takes the width the engine toggles a node in, from the cell's left edge.
+    const int buttonPixels = static_cast<int>(std::lround(FlexGrid::OutlineButtonTwips / scale_));
+    const QRect button(rect.x() - CellPadding, rect.y(), buttonPixels, rect.height());
     const QPoint centre = button.center();
     painter.setPen(QPen(ToQColor(grid.GridColor()), 1, Qt::DotLine));
     if (grid.OutlineBar() != flexgrid::flexOutlineBarSymbols && grid.OutlineBar() != flexgrid::flexOutlineBarSymbolsLeaf) {
@@ -267,7 +320,7 @@ void GridView::PaintOutline(QPainter& painter, int32_t row, QRect& rect) const {
         if (grid.IsCollapsed(row) != flexgrid::flexOutlineExpanded)
             painter.drawLine(centre.x(), box.top() + 2, centre.x(), box.bottom() - 2);
     }
-    rect.setLeft(rect.left() + OutlineButtonPixels + level * OutlineIndentPixels);
+    rect.setLeft(button.right() + 1 + level * OutlineIndentPixels);
 }
 
 void GridView::PaintGridLines(QPainter& painter, const QRect& rect, bool fixed) const {
@@ -305,53 +358,54 @@ void GridView::Sync() {
 void GridView::SyncScrollBars() {
     const FlexGrid& grid = *grid_;
     const QRect client = ClientRect();
-    const int border = Pixels(grid.BorderTwips());
-    const int inside = Pixels(grid.Width()) - 2 * border;
-    const int insideHigh = Pixels(grid.Height()) - 2 * border;
-    const bool showVertical = client.width() < inside;
-    const bool showHorizontal = client.height() < insideHigh;
+    const int32_t border = grid.BorderTwips();
+    // The engine leaves room for a bar where the rows (columns) do not fit; the bar fills that room.
+    const bool showVertical = grid.ClientWidth() < grid.Width() - 2 * border;
+    const bool showHorizontal = grid.ClientHeight() < grid.Height() - 2 * border;
+    const int right = Edge(int64_t{grid.Width()} - border), bottom = Edge(int64_t{grid.Height()} - border);
 
-    // The last first-row that still fills the view, so the bar ends with the last row at the bottom.
     const int32_t fixedRowsEnd = std::min(grid.FixedRows() + grid.FrozenRows(), grid.Rows());
-    int available = Pixels(grid.ClientHeight());
-    for (int32_t row = 0; row < fixedRowsEnd; ++row) available -= RowPixels(grid, row);
-    int32_t lastTop = grid.Rows() - 1;
-    for (int used = 0; lastTop >= fixedRowsEnd && used + RowPixels(grid, lastTop) <= available; --lastTop)
-        used += RowPixels(grid, lastTop);
-    lastTop = std::max(fixedRowsEnd, lastTop + 1);
     vertical_->setVisible(showVertical);
-    vertical_->setGeometry(client.right() + 1, client.top(), ScrollBarPixels, client.height());
-    vertical_->setRange(fixedRowsEnd, std::max(fixedRowsEnd, std::min(lastTop, grid.Rows() - 1)));
+    vertical_->setGeometry(client.right() + 1, client.top(), right - client.right() - 1, client.height());
+    vertical_->setRange(std::min(fixedRowsEnd, std::max(0, grid.Rows() - 1)), grid.LastTopRow());
     vertical_->setPageStep(std::max(1, grid.BottomRow() - grid.TopRow()));
     if (!vertical_->isSliderDown()) vertical_->setValue(grid.TopRow());
 
     const int32_t fixedColsEnd = std::min(grid.FixedCols() + grid.FrozenCols(), grid.Cols());
-    available = Pixels(grid.ClientWidth());
-    for (int32_t col = 0; col < fixedColsEnd; ++col) available -= ColPixels(grid, col);
-    int32_t lastLeft = grid.Cols() - 1;
-    for (int used = 0; lastLeft >= fixedColsEnd && used + ColPixels(grid, lastLeft) <= available; --lastLeft)
-        used += ColPixels(grid, lastLeft);
-    lastLeft = std::max(fixedColsEnd, lastLeft + 1);
     horizontal_->setVisible(showHorizontal);
-    horizontal_->setGeometry(client.left(), client.bottom() + 1, client.width(), ScrollBarPixels);
-    horizontal_->setRange(fixedColsEnd, std::max(fixedColsEnd, std::min(lastLeft, grid.Cols() - 1)));
+    horizontal_->setGeometry(client.left(), client.bottom() + 1, client.width(), bottom - client.bottom() - 1);
+    horizontal_->setRange(std::min(fixedColsEnd, std::max(0, grid.Cols() - 1)), grid.LastLeftCol());
     horizontal_->setPageStep(std::max(1, grid.RightCol() - grid.LeftCol()));
     if (!horizontal_->isSliderDown()) horizontal_->setValue(grid.LeftCol());
 }
 
 void GridView::SyncEditor() {
     const FlexGrid& grid = *grid_;
-    const QRect cell = grid.EditWindow() != 0 ? CellRect(grid.Row(), grid.Col()) : QRect();
+    QRect cell = grid.EditWindow() != 0 ? CellRect(grid.Row(), grid.Col()) : QRect();
     if (cell.isEmpty()) {
+        const bool hadFocus = editor_->hasFocus();
         editor_->hide();
         list_->hide();
+        if (hadFocus) setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!grid.EditList().empty()) cell.setRight(cell.right() - ComboButtonPixels);
     editor_->setGeometry(cell.adjusted(1, 1, -1, -1));
     editor_->setFont(ToQFont(grid.CellFontAt(grid.Row(), grid.Col())));
-    editor_->setText(QString::fromStdString(grid.EditText()));
-    editor_->setSelection(grid.EditSelStart(), grid.EditSelLength());
+    const QString text = QString::fromStdString(grid.EditText());
+    if (editor_->text() != text) editor_->setText(text);
+    // The engine counts characters, Qt UTF-16 units; the caret stands at the end the person moved.
+    const QList<uint> points = text.toUcs4();
+    auto units = [&](int32_t characters) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                 std::clamp<qsizetype>(characters, 0, points.size()))
+            .size();
+    };
+    const int start = units(grid.EditSelStart()), end = units(grid.EditSelStart() + grid.EditSelLength());
+    if (grid.EditCaretAtStart()) editor_->setSelection(end, start - end);
+    else editor_->setSelection(start, end - start);
     editor_->show();
+    if (hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
     if (!grid.EditComboDropped()) {
         list_->hide();
         return;
@@ -373,15 +427,13 @@ int32_t GridView::ResizableColAt(const QPoint& point) const {
     if (setting != flexgrid::flexResizeColumns && setting != flexgrid::flexResizeBoth &&
         setting != flexgrid::flexResizeBothUniform)
         return -1;
-    const QRect client = ClientRect();
-    const std::vector<Span> rows = RowSpans();
     // Columns are resized by the borders in the fixed rows.
-    int fixedHeight = 0;
-    for (const Span& r : rows)
-        if (r.Index < grid.FixedRows()) fixedHeight = r.Start + r.Size;
-    if (point.y() - client.y() >= fixedHeight) return -1;
+    int fixedBottom = 0;
+    for (const Span& r : RowSpans())
+        if (r.Index < grid.FixedRows()) fixedBottom = r.Start + r.Size;
+    if (point.y() >= fixedBottom) return -1;
     for (const Span& c : ColSpans())
-        if (std::abs(point.x() - (client.x() + c.Start + c.Size)) <= ResizeMargin) return c.Index;
+        if (std::abs(point.x() - (c.Start + c.Size)) <= ResizeMargin) return c.Index;
     return -1;
 }
 
@@ -391,24 +443,53 @@ int32_t GridView::ResizableRowAt(const QPoint& point) const {
     if (setting != flexgrid::flexResizeRows && setting != flexgrid::flexResizeBoth &&
         setting != flexgrid::flexResizeBothUniform)
         return -1;
-    const QRect client = ClientRect();
-    int fixedWidth = 0;
+    int fixedRight = 0;
     for (const Span& c : ColSpans())
-        if (c.Index < grid.FixedCols()) fixedWidth = c.Start + c.Size;
-    if (point.x() - client.x() >= fixedWidth) return -1;
+        if (c.Index < grid.FixedCols()) fixedRight = c.Start + c.Size;
+    if (point.x() >= fixedRight) return -1;
     for (const Span& r : RowSpans())
-        if (std::abs(point.y() - (client.y() + r.Start + r.Size)) <= ResizeMargin) return r.Index;
+        if (std::abs(point.y() - (r.Start + r.Size)) <= ResizeMargin) return r.Index;
     return -1;
+}
+
+int32_t GridView::ResizedTwips(const QPoint& at) const {
+    const int moved = (resizeCol_ >= 0 ? at.x() : at.y()) - resizeStart_;
+    return std::max<int32_t>(0, resizeOriginal_ + static_cast<int32_t>(std::lround(moved * scale_)));
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
+    const FlexGrid& grid = *grid_;
+    if (list_->isVisible() && list_->geometry().contains(at)) {
+        // A click on an item of the dropped list chooses it.
+        const int item = list_->indexAt(list_->viewport()->mapFrom(this, at)).row();
+        if (item >= 0 && event->button() == Qt::LeftButton)
+            Post([item](FlexGrid& grid) { grid.EditComboPick(item); });
+        return;
+    }
+    if (editor_->isVisible() && event->button() == Qt::LeftButton) {
+        const QRect cell = CellRect(grid.Row(), grid.Col());
+        if (editor_->geometry().contains(at)) {
+            // The caret goes where the person clicked; a drag selects from there.
+            const int32_t position = static_cast<int32_t>(editor_->cursorPositionAt(editor_->mapFrom(this, at)));
+            const bool extend = event->modifiers() & Qt::ShiftModifier;
+            Post([position, extend](FlexGrid& grid) { grid.EditCaret(position, extend); });
+            pressPending_ = false;
+            dragging_ = true;
+            return;
+        }
+        if (cell.contains(at)) {
+            // The cell's button: the list drops down, or the cell button is pressed (as F4 does).
+            Post([](FlexGrid& grid) { grid.UserKeyDown(115, 0); });
+            return;
+        }
+    }
     resizeCol_ = event->button() == Qt::LeftButton ? ResizableColAt(at) : -1;
     resizeRow_ = event->button() == Qt::LeftButton && resizeCol_ < 0 ? ResizableRowAt(at) : -1;
     if (resizeCol_ >= 0 || resizeRow_ >= 0) {
         resizeStart_ = resizeCol_ >= 0 ? at.x() : at.y();
-        resizeOriginal_ = resizeCol_ >= 0 ? ColPixels(*grid_, resizeCol_) : RowPixels(*grid_, resizeRow_);
+        resizeOriginal_ = resizeCol_ >= 0 ? grid.ShownColWidth(resizeCol_) : grid.ShownRowHeight(resizeRow_);
         return;
     }
     pressAt_ = at;
@@ -421,7 +502,21 @@ void GridView::mousePressEvent(QMouseEvent* event) {
 
 void GridView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (resizeCol_ >= 0 || resizeRow_ >= 0) return;  // the new size is taken on release
+    if (resizeCol_ >= 0 || resizeRow_ >= 0) {
+        // The border follows the pointer: the grid takes each new size as it is dragged.
+        const int32_t twips = ResizedTwips(at), col = resizeCol_, row = resizeRow_;
+        Post([col, row, twips](FlexGrid& grid) {
+            if (col >= 0) grid.ColWidth(col, twips);
+            else grid.RowHeight(row, twips);
+        });
+        update();
+        return;
+    }
+    if (editor_->isVisible() && dragging_ && !pressPending_ && (event->buttons() & Qt::LeftButton)) {
+        const int32_t position = static_cast<int32_t>(editor_->cursorPositionAt(editor_->mapFrom(this, at)));
+        Post([position](FlexGrid& grid) { grid.EditCaret(position, true); });
+        return;
+    }
     if (event->buttons() == Qt::NoButton) {
         if (ResizableColAt(at) >= 0) setCursor(Qt::SplitHCursor);
         else if (ResizableRowAt(at) >= 0) setCursor(Qt::SplitVCursor);
@@ -433,37 +528,40 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
         // The press turns out to start a drag: the grid gets it now, then the moves that select.
         pressPending_ = false;
         dragging_ = true;
-        const float x = TwipsX(pressAt_.x()), y = TwipsY(pressAt_.y());
+        const float x = TwipsOf(pressAt_.x()), y = TwipsOf(pressAt_.y());
         const int16_t pressed = pressButton_, pressedShift = pressShift_;
         Post([x, y, pressed, pressedShift](FlexGrid& grid) { grid.UserMouseDown(x, y, pressed, pressedShift); });
     }
     if (pressPending_) return;
-    const float x = TwipsX(at.x()), y = TwipsY(at.y());
+    const float x = TwipsOf(at.x()), y = TwipsOf(at.y());
     Post([x, y, button, shift](FlexGrid& grid) { grid.UserMouseMove(x, y, button, shift); });
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (resizeCol_ >= 0 || resizeRow_ >= 0) {
-        const int moved = (resizeCol_ >= 0 ? at.x() : at.y()) - resizeStart_;
-        const int32_t twips = std::max(0, resizeOriginal_ + moved) * TwipsPerPixel;
-        const int32_t col = resizeCol_, row = resizeRow_;
+        const int32_t twips = ResizedTwips(at), col = resizeCol_, row = resizeRow_;
         resizeCol_ = resizeRow_ = -1;
         Post([col, row, twips](FlexGrid& grid) {
             if (col >= 0) grid.ColWidth(col, twips);
             else grid.RowHeight(row, twips);
         });
+        update();
+        return;
+    }
+    if (editor_->isVisible() && dragging_ && !pressPending_) {
+        dragging_ = false;
         return;
     }
     const int16_t shift = ShiftOf(event->modifiers());
     if (afterDoubleClick_) {
         afterDoubleClick_ = false;  // the double click raised its own mouse up
     } else if (pressPending_) {
-        const float x = TwipsX(pressAt_.x()), y = TwipsY(pressAt_.y());
+        const float x = TwipsOf(pressAt_.x()), y = TwipsOf(pressAt_.y());
         const int16_t button = pressButton_, pressedShift = pressShift_;
         Post([x, y, button, pressedShift](FlexGrid& grid) { grid.UserClick(x, y, button, pressedShift); });
     } else if (dragging_) {
-        const float x = TwipsX(at.x()), y = TwipsY(at.y());
+        const float x = TwipsOf(at.x()), y = TwipsOf(at.y());
         const int16_t button = ButtonOf(event->button());
         Post([x, y, button, shift](FlexGrid& grid) { grid.UserMouseUp(x, y, button, shift); });
     }
@@ -474,14 +572,52 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    const float x = TwipsX(at.x()), y = TwipsY(at.y());
+    if (const int32_t col = ResizableColAt(at); col >= 0) {
+        // A double click on a column border fits the column to its texts.
+        resizeCol_ = resizeRow_ = -1;
+        Post([col](FlexGrid& grid) { grid.AutoSize(col); });
+        return;
+    }
+    if (editor_->isVisible()) return;
+    const float x = TwipsOf(at.x()), y = TwipsOf(at.y());
     const int16_t shift = ShiftOf(event->modifiers());
     pressPending_ = false;
     afterDoubleClick_ = true;
     Post([x, y, shift](FlexGrid& grid) { grid.UserDblClick(x, y, shift); });
 }
 
+// The line editor's own keys while a cell is edited: Ctrl+A selects the text; Ctrl+C, Ctrl+X and
+// Ctrl+V go through the desktop's clipboard. Each still reaches the engine first as the key it is, so
+// KeyDownEdit sees it.
+bool GridView::EditorKey(QKeyEvent* event) {
+    const int16_t shift = ShiftOf(event->modifiers());
+    enum class Clip { None, Copy, Cut, Paste, All } clip = Clip::None;
+    if (event->matches(QKeySequence::Copy)) clip = Clip::Copy;
+    else if (event->matches(QKeySequence::Cut)) clip = Clip::Cut;
+    else if (event->matches(QKeySequence::Paste)) clip = Clip::Paste;
+    else if (event->matches(QKeySequence::SelectAll)) clip = Clip::All;
+    if (clip == Clip::None) return false;
+    const int16_t code = KeyCodeOf(event->key());
+    const std::string pasted = clip == Clip::Paste ? QApplication::clipboard()->text().toStdString() : std::string();
+    Post([code, shift, clip, pasted](FlexGrid& grid) {
+        grid.UserKeyDown(code, shift);
+        if (grid.EditWindow() == 0) return;
+        if (clip == Clip::All) {
+            grid.EditCaret(0, false);
+            grid.EditCaret(static_cast<int32_t>(QString::fromStdString(grid.EditText()).toUcs4().size()), true);
+            return;
+        }
+        if (clip == Clip::Copy || clip == Clip::Cut) {
+            const std::string selected = grid.EditSelText();
+            if (!selected.empty()) QApplication::clipboard()->setText(QString::fromStdString(selected));
+        }
+        if (clip == Clip::Cut || clip == Clip::Paste) grid.EditSelText(pasted);
+    });
+    return true;
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
+    if (grid_->EditWindow() != 0 && EditorKey(event)) return;
     const QString text = event->text();
     const bool typed = !text.isEmpty() && text.front().isPrint() &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -511,11 +647,61 @@ void GridView::keyReleaseEvent(QKeyEvent* event) {
     Post([code, shift](FlexGrid& grid) { grid.UserKeyUp(code, shift); });
 }
 
+// The editor has the focus while it is open, for its caret; what the person types there is the grid's.
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_) {
+        switch (event->type()) {
+            case QEvent::KeyPress: keyPressEvent(static_cast<QKeyEvent*>(event)); return true;
+            case QEvent::KeyRelease: keyReleaseEvent(static_cast<QKeyEvent*>(event)); return true;
+            case QEvent::ShortcutOverride: event->accept(); return true;
+            case QEvent::InputMethod: return true;
+            default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The wheel scrolls by the desktop's number of lines a notch, rows with the vertical wheel and columns
+// with the horizontal one. Deltas finer than a notch add up; a burst of deltas posted before the grid
+// has scrolled goes on from where the previous one will leave it.
 void GridView::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
+    const QPoint delta = event->angleDelta();
+    if (delta.y() != 0) Wheel(wheelRows_, delta.y(), true);
+    if (delta.x() != 0) Wheel(wheelCols_, delta.x(), false);
+    event->accept();
+}
+
+void GridView::Wheel(WheelAxis& axis, int delta, bool rows) {
+    const FlexGrid& grid = *grid_;
+    if ((axis.Remainder > 0 && delta < 0) || (axis.Remainder < 0 && delta > 0)) axis.Remainder = 0;
+    axis.Remainder += delta * std::max(1, QApplication::wheelScrollLines());
+    const int steps = axis.Remainder / WheelNotch;
+    axis.Remainder -= steps * WheelNotch;
     if (steps == 0) return;
-    const int32_t target = std::clamp(grid_->TopRow() - steps * WheelRows, vertical_->minimum(), vertical_->maximum());
-    Post([target](FlexGrid& grid) { grid.TopRow(target); });
+    const int32_t from = *wheelPending_ > 0 && axis.Target >= 0 ? axis.Target : rows ? grid.TopRow() : grid.LeftCol();
+    const int32_t count = rows ? grid.Rows() : grid.Cols();
+    const int32_t fixedEnd = rows ? std::min(grid.FixedRows() + grid.FrozenRows(), count)
+                                  : std::min(grid.FixedCols() + grid.FrozenCols(), count);
+    const int32_t last = rows ? grid.LastTopRow() : grid.LastLeftCol();
+    if (fixedEnd >= count) return;
+    const int32_t target = std::clamp(from - steps, fixedEnd, std::max(fixedEnd, last));
+    axis.Target = target;
+    ++*wheelPending_;
+    Post([target, rows, pending = wheelPending_](FlexGrid& grid) {
+        --*pending;
+        rows ? grid.TopRow(target) : grid.LeftCol(target);
+    });
+}
+
+void GridView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (editor_->isVisible()) editor_->setFocus(event->reason());
+    update();
+}
+
+void GridView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool GridView::focusNextPrevChild(bool next) {

@@ -19,20 +19,27 @@ using PostInput = std::function<void(std::function<void()>)>;
 
 // A grid on screen. It paints only the cells in view, straight from the engine: fixed and frozen rows
 // and columns, colours per cell and for alternate rows, fonts, alignment, grid lines, the selection in
-// BackColorSel/ForeColorSel, the focus rectangle, the outline bar, check boxes, pictures, word wrap,
-// row heights and hidden rows and columns. Mouse, keys and the scroll bars reach the grid as the
-// person's input (UserMouseDown, UserKey, TopRow ...); the in-place editor shows where the engine
-// opened it. Column and row borders can be dragged where AllowUserResizing allows.
+// BackColorSel/ForeColorSel, the current cell in the desktop's focus frame, the outline bar, check
+// boxes, pictures, word wrap, row heights and hidden rows and columns. Mouse, keys, the wheel and the
+// scroll bars reach the grid as the person's input (UserMouseDown, UserKey, TopRow ...); the in-place
+// editor shows where the engine opened it. Column and row borders can be dragged where
+// AllowUserResizing allows, and a double click on a column border fits the column.
 //
-// The engine counts 15 twips a pixel; the view draws at that scale.
+// One geometry: where a row or column starts and how much room it takes is the engine's answer
+// (RowPos/ColPos, ShownRowHeight/ShownColWidth); the view turns each edge into pixels once, and a
+// pixel's twips are what the engine hit-tests, so a click reaches the cell painted under it. The
+// screen's twips per pixel set the scale (15 at 96 dots per inch).
 class GridView : public QWidget {
 public:
-    static constexpr int TwipsPerPixel = 15;
+    static constexpr int TwipsPerPixel = 15;  // the scale until the screen says otherwise
 
     GridView(flexgrid::FlexGridPtr grid, PostInput post, QWidget* parent = nullptr);
     ~GridView() override;
 
     const flexgrid::FlexGridPtr& Grid() const { return grid_; }
+    // The screen's twips per pixel.
+    double Scale() const { return scale_; }
+    void Scale(double twipsPerPixel);
     // Follows the engine: size, scroll bars, editor, pointer, tool tip; repaints.
     void Sync();
     // The pixel rectangle of a cell in view (empty when it is not in view).
@@ -47,35 +54,47 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A row or column in view: its index and its pixels along the axis.
+    // A row or column in view: its index and its pixels along the axis, from the widget's edge.
     struct Span {
         int32_t Index;
         int Start;
         int Size;
     };
-    // The fixed and frozen ones, then the scrolled ones from `first` while they start inside `client`.
-    static std::vector<Span> SpansOf(int32_t count, int32_t fixedEnd, int32_t first, int client,
-                                     const std::function<int(int32_t)>& pixels);
+    // The fixed and frozen ones, then the scrolled ones from `first` to `last`, those that take room.
+    std::vector<Span> SpansOf(int32_t fixedEnd, int32_t first, int32_t last,
+                              const std::function<int32_t(int32_t)>& start,
+                              const std::function<int32_t(int32_t)>& size) const;
     std::vector<Span> RowSpans() const;
     std::vector<Span> ColSpans() const;
+    // The pixel edge of a twips offset from the grid's edge, and the twips of a pixel.
+    int Edge(int64_t twips) const;
+    float TwipsOf(int pixel) const { return static_cast<float>(pixel * scale_); }
     QRect ClientRect() const;
     void PaintCell(QPainter& painter, int32_t row, int32_t col, const QRect& rect) const;
     void PaintOutline(QPainter& painter, int32_t row, QRect& rect) const;
     void PaintGridLines(QPainter& painter, const QRect& rect, bool fixed) const;
+    void PaintComboButton(QPainter& painter, QRect& rect) const;
+    void PaintCursor(QPainter& painter) const;
     void SyncScrollBars();
     void SyncEditor();
     // The border under the point that the person may drag: a column (or row) to resize, else -1.
     int32_t ResizableColAt(const QPoint& point) const;
     int32_t ResizableRowAt(const QPoint& point) const;
+    // The dragged border's new size in twips for the pointer at `at`.
+    int32_t ResizedTwips(const QPoint& at) const;
+    // A key while the editor is open: the line editor's own keys (selection, clipboard) first.
+    bool EditorKey(QKeyEvent* event);
     void Post(std::function<void(flexgrid::FlexGrid&)> input);
-    float TwipsX(int x) const { return static_cast<float>(x * TwipsPerPixel); }
-    float TwipsY(int y) const { return static_cast<float>(y * TwipsPerPixel); }
 
     flexgrid::FlexGridPtr grid_;
     PostInput post_;
+    double scale_ = TwipsPerPixel;
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     QLineEdit* editor_;
@@ -88,11 +107,20 @@ private:
     bool pressPending_ = false;
     bool dragging_ = false;
     bool afterDoubleClick_ = false;
-    // A border being dragged: the column or row and where the drag started.
+    // A border being dragged: the column or row, where the drag started and the size it had (twips).
     int32_t resizeCol_ = -1;
     int32_t resizeRow_ = -1;
     int resizeStart_ = 0;
-    int resizeOriginal_ = 0;
+    int32_t resizeOriginal_ = 0;
+    // The wheel: scrolling posted and not yet performed goes on from where it will leave the grid, and
+    // the part of a step that fine deltas have not yet made whole waits for the next delta.
+    struct WheelAxis {
+        int32_t Target = -1;    // where the last posted wheel scroll takes TopRow (LeftCol)
+        int Remainder = 0;      // in 120ths of a step
+    };
+    void Wheel(WheelAxis& axis, int delta, bool rows);
+    WheelAxis wheelRows_, wheelCols_;
+    std::shared_ptr<int> wheelPending_ = std::make_shared<int>(0);  // wheel scrolls posted, not yet performed
 };
 
 }  // namespace orvex::desktop

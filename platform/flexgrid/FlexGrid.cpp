@@ -112,7 +112,7 @@ void FlexGrid::Rows(int32_t rows) {
     if (rows == Rows()) return;
     if (rows < Rows()) EraseRows(rows, Rows() - rows);
     else rows_.resize(static_cast<size_t>(rows));
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
 void FlexGrid::ReserveRows(int32_t rows) {
@@ -130,7 +130,7 @@ void FlexGrid::Cols(int32_t cols) {
         }
     }
     cols_.resize(static_cast<size_t>(cols));
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
 // Changing the fixed or frozen rows or columns scrolls back to the first scrollable one.
@@ -138,41 +138,48 @@ void FlexGrid::FixedRows(int32_t rows) {
     fixedRows_ = InRange(rows, 0, Rows());
     frozenRows_ = std::min(frozenRows_, Rows() - fixedRows_);
     topRow_ = fixedRows_ + frozenRows_;
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
 void FlexGrid::FixedCols(int32_t cols) {
     fixedCols_ = InRange(cols, 0, Cols());
     frozenCols_ = std::min(frozenCols_, Cols() - fixedCols_);
     leftCol_ = fixedCols_ + frozenCols_;
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
 void FlexGrid::FrozenRows(int32_t rows) {
     frozenRows_ = InRange(rows, 0, std::max(0, Rows() - fixedRows_));
     topRow_ = fixedRows_ + frozenRows_;
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
 void FlexGrid::FrozenCols(int32_t cols) {
     frozenCols_ = InRange(cols, 0, std::max(0, Cols() - fixedCols_));
     leftCol_ = fixedCols_ + frozenCols_;
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
-// The current cell stays inside the grid, in the scrollable area when there is one.
-void FlexGrid::ClampCursor() {
+// Keeps the current cell and the selection inside the grid, on a scrollable row and column when there
+// is one and nowhere (-1) while there is none (a grid of fixed rows only, as every load starts); a
+// cursor that was nowhere comes to the first scrollable row or column once there is one. Keeps the
+// first scrolled row and column (TopRow, LeftCol) off the fixed and frozen ones: while the grid has no
+// scrollable row, TopRow is where the scrollable rows will start.
+void FlexGrid::ClampCursorAndScroll() {
     auto clamp = [](int32_t value, int32_t fixed, int32_t count) {
-        if (count == 0) return -1;
-        if (value < 0) value = std::min(fixed, count - 1);
+        if (count <= fixed) return -1;
+        if (value < 0) return fixed;
         return std::min(value, count - 1);
     };
     row_ = clamp(row_, fixedRows_, Rows());
     col_ = clamp(col_, fixedCols_, Cols());
     rowSel_ = clamp(rowSel_, fixedRows_, Rows());
     colSel_ = clamp(colSel_, fixedCols_, Cols());
-    topRow_ = std::clamp(topRow_, std::min(fixedRows_ + frozenRows_, Rows()), std::max(Rows() - 1, 0));
-    leftCol_ = std::clamp(leftCol_, std::min(fixedCols_ + frozenCols_, Cols()), std::max(Cols() - 1, 0));
+    auto scrolled = [](int32_t first, int32_t fixedEnd, int32_t count) {
+        return std::max(fixedEnd, std::min(first, count - 1));
+    };
+    topRow_ = scrolled(topRow_, std::min(fixedRows_ + frozenRows_, Rows()), Rows());
+    leftCol_ = scrolled(leftCol_, std::min(fixedCols_ + frozenCols_, Cols()), Cols());
 }
 
 // ---- files and members by number ----------------------------------------------------------------

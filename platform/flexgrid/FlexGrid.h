@@ -432,6 +432,17 @@ public:
     std::pair<float, float> CellCenter(int32_t row, int32_t col) const;
     // The width of the grid's border on each side (0 without one).
     int32_t BorderTwips() const { return BorderWidth(); }
+    // The room a row or column takes on screen, in twips: 0 when hidden; with ExtendLastCol the last
+    // column reaches the right edge of the client area. Paint and HitTest agree on these: a view
+    // places row `r` from RowPos(r) for ShownRowHeight(r) twips. Error 381 for a bad index.
+    int32_t ShownRowHeight(int32_t row) const;
+    int32_t ShownColWidth(int32_t col) const;
+    // The TopRow (LeftCol) that shows the last row (column) at the bottom (right) edge: the end of a
+    // scroll bar. The first scrollable row (column) when everything fits.
+    int32_t LastTopRow() const;
+    int32_t LastLeftCol() const;
+    // The width of the node button at the left of the outline column, which a click toggles.
+    static constexpr int32_t OutlineButtonTwips = 16 * 15;
 
     // ---- what a view paints ------------------------------------------------------------------------
     // The cell's own settings (check state, picture, flood) and the font it shows; 381 outside the grid.
@@ -494,6 +505,17 @@ public:
     int32_t EditSelLength() const;
     void EditSelLength(int32_t length);
     std::string EditSelText() const;
+    // Replaces the selected text (the caret, when nothing is selected) with `text`, as far as
+    // EditMaxLength lets it; the caret follows the new text; ChangeEdit when the text changed.
+    void EditSelText(std::string_view text);
+    // Puts the caret at a character position; with `extend` the selection runs from where it was
+    // anchored to there, as Shift and a drag of the mouse select in a text field.
+    void EditCaret(int32_t position, bool extend);
+    // Whether the caret stands at the start of the selection (the person selected leftwards).
+    bool EditCaretAtStart() const { return editWindow_ != 0 && editor_.CaretAtStart; }
+    // Chooses an item of the dropped-down list, as a click on it does: the editor takes the item's
+    // key (or text), the list closes up (ComboCloseUp) and, unless the handler says no, the edit ends.
+    void EditComboPick(int32_t index);
     // Cancel False commits: ValidateEdit may refuse (the editor then stays open and Cancel comes
     // back True); otherwise the cell takes the text and AfterEdit is raised. Cancel True discards.
     void FinishEditing(bool& cancel);
@@ -645,6 +667,7 @@ private:
         int32_t Row = 0, Col = 0;
         std::u32string Text;          // counted in characters
         int32_t SelStart = 0, SelLength = 0;
+        bool CaretAtStart = false;    // the caret at SelStart, the selection anchored at its end
         bool Dropped = false;         // the drop-down list is open
         int32_t ComboIndex = -1;      // the list item chosen
     };
@@ -660,6 +683,8 @@ private:
         int32_t At(float offset) const;
         bool Exceeds(int32_t limit) const;
         int32_t ScrolledTo(int32_t index, int32_t client) const;
+        int32_t FirstShowing(int64_t end, int32_t client) const;
+        int32_t LastFirst(int32_t client) const;
     };
     Axis RowAxis() const;
     Axis ColAxis() const;
@@ -697,7 +722,7 @@ private:
     std::string DisplayText(int32_t row, int32_t col) const;
     // Forgets the widths kept in the cells of columns left to right whose measuring basis has changed.
     void CheckMeasureBasis(int32_t left, int32_t right);
-    void ClampCursor();
+    void ClampCursorAndScroll();
     void MoveCursor(int32_t row, int32_t col, bool extendSelection, bool byUser);
     void SetSelection(int32_t rowSel, int32_t colSel, bool raise);
     void InsertRows(int32_t at, int32_t count);
@@ -727,6 +752,7 @@ private:
     void EditorKey(int16_t& keyCode, int16_t shift);
     void EditorChar(int16_t keyAscii);
     bool ComboKey(int16_t keyCode, int16_t shift);
+    void CloseComboList(bool finish);
     std::string EditComboList() const;
     void ToggleNodeAt(int32_t row);
 

@@ -9,7 +9,6 @@ namespace orvex::flexgrid {
 
 inline constexpr int32_t TwipsPerPixel = 15;
 inline constexpr int32_t DefaultWidthTwips = 960;  // 64 pixels
-inline constexpr int32_t OutlineButtonTwips = 16 * 15;  // the node button at the left of the outline column
 
 inline constexpr int16_t KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeyPageUp = 33, KeyPageDown = 34,
                          KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40,

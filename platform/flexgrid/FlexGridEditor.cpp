@@ -47,6 +47,7 @@ void FlexGrid::EditText(std::string_view text) {
     editor_.Text = std::move(points);
     editor_.SelStart = static_cast<int32_t>(editor_.Text.size());
     editor_.SelLength = 0;
+    editor_.CaretAtStart = false;
     if (changed) Raise([](FlexGridEvents& e) { e.ChangeEdit(); });
 }
 
@@ -60,6 +61,7 @@ void FlexGrid::EditSelStart(int32_t start) {
     const auto length = static_cast<int32_t>(editor_.Text.size());
     editor_.SelStart = std::clamp(start, 0, length);
     editor_.SelLength = 0;
+    editor_.CaretAtStart = false;
 }
 
 int32_t FlexGrid::EditSelLength() const {
@@ -70,6 +72,34 @@ int32_t FlexGrid::EditSelLength() const {
 void FlexGrid::EditSelLength(int32_t length) {
     if (editWindow_ == 0) RaiseFlexError(flexerr::NoEditor);
     editor_.SelLength = std::clamp(length, 0, static_cast<int32_t>(editor_.Text.size()) - editor_.SelStart);
+    editor_.CaretAtStart = false;
+}
+
+void FlexGrid::EditSelText(std::string_view text) {
+    if (editWindow_ == 0) RaiseFlexError(flexerr::NoEditor);
+    auto& ed = editor_;
+    std::u32string inserted = runtime::ToCodePoints(text);
+    const size_t kept = ed.Text.size() - static_cast<size_t>(ed.SelLength);
+    if (look_.EditMaxLength > 0) {
+        const size_t room = static_cast<size_t>(look_.EditMaxLength) - std::min(kept, static_cast<size_t>(look_.EditMaxLength));
+        if (inserted.size() > room) inserted.resize(room);
+    }
+    const bool changed = ed.SelLength > 0 || !inserted.empty();
+    ed.Text.replace(static_cast<size_t>(ed.SelStart), static_cast<size_t>(ed.SelLength), inserted);
+    ed.SelStart += static_cast<int32_t>(inserted.size());
+    ed.SelLength = 0;
+    ed.CaretAtStart = false;
+    if (changed) Raise([](FlexGridEvents& e) { e.ChangeEdit(); });
+}
+
+void FlexGrid::EditCaret(int32_t position, bool extend) {
+    if (editWindow_ == 0) RaiseFlexError(flexerr::NoEditor);
+    auto& ed = editor_;
+    position = std::clamp(position, 0, static_cast<int32_t>(ed.Text.size()));
+    const int32_t anchor = !extend ? position : ed.CaretAtStart ? ed.SelStart + ed.SelLength : ed.SelStart;
+    ed.SelStart = std::min(anchor, position);
+    ed.SelLength = std::abs(position - anchor);
+    ed.CaretAtStart = position < anchor;
 }
 
 std::string FlexGrid::EditSelText() const {
@@ -113,18 +143,26 @@ void FlexGrid::EditorKey(int16_t& keyCode, int16_t shift) {
             FinishEditing(cancel);
             break;
         }
-        case KeyLeft: ed.SelStart = std::max(0, ed.SelLength > 0 ? ed.SelStart : ed.SelStart - 1); ed.SelLength = 0; break;
+        case KeyLeft:
         case KeyRight:
-            ed.SelStart = std::min(length, ed.SelStart + std::max(ed.SelLength, 1));
-            ed.SelLength = 0;
+        case KeyHome:
+        case KeyEnd: {
+            // With Shift the selection grows or shrinks from the caret; without, a selection collapses
+            // to its side and the caret moves.
+            const int32_t caret = ed.CaretAtStart ? ed.SelStart : ed.SelStart + ed.SelLength;
+            const bool extend = shift & flexShiftMask;
+            int32_t to = keyCode == KeyHome ? 0 : keyCode == KeyEnd ? length : caret + (keyCode == KeyRight ? 1 : -1);
+            if (!extend && ed.SelLength > 0 && (keyCode == KeyLeft || keyCode == KeyRight))
+                to = keyCode == KeyLeft ? ed.SelStart : ed.SelStart + ed.SelLength;
+            EditCaret(to, extend);
             break;
-        case KeyHome: ed.SelStart = 0; ed.SelLength = 0; break;
-        case KeyEnd: ed.SelStart = length; ed.SelLength = 0; break;
+        }
         case KeyDelete:
             if (ed.SelLength == 0 && ed.SelStart < length) ed.SelLength = 1;
             if (ed.SelLength > 0) {
                 ed.Text.erase(static_cast<size_t>(ed.SelStart), static_cast<size_t>(ed.SelLength));
                 ed.SelLength = 0;
+                ed.CaretAtStart = false;
                 Raise([](FlexGridEvents& e) { e.ChangeEdit(); });
             }
             break;
@@ -188,15 +226,29 @@ bool FlexGrid::ComboKey(int16_t keyCode, int16_t shift) {
         }
         case KeyReturn:
         case KeyEscape:
-        case KeyF4: {
-            editor_.Dropped = false;
-            bool finish = keyCode != KeyEscape;
-            Raise([&](FlexGridEvents& e) { e.ComboCloseUp(row, col, finish); });
-            if (finish && editWindow_ != 0) FinishEditing();
-            return true;
-        }
+        case KeyF4: CloseComboList(keyCode != KeyEscape); return true;
         default: return false;
     }
+}
+
+// Closes the dropped list: ComboCloseUp, whose handler may keep the edit from finishing.
+void FlexGrid::CloseComboList(bool finish) {
+    const int32_t row = editor_.Row, col = editor_.Col;
+    editor_.Dropped = false;
+    Raise([&](FlexGridEvents& e) { e.ComboCloseUp(row, col, finish); });
+    if (finish && editWindow_ != 0) FinishEditing();
+}
+
+void FlexGrid::EditComboPick(int32_t index) {
+    if (editWindow_ == 0) RaiseFlexError(flexerr::NoEditor);
+    if (!editor_.Dropped) return;
+    const std::string list = EditComboList();
+    const auto items = ComboList::Parse(list.front() == '|' ? list.substr(1) : list);
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) RaiseFlexError(flexerr::InvalidIndex);
+    editor_.ComboIndex = index;
+    const auto& item = items[static_cast<size_t>(index)];
+    EditText(item.HasKey ? item.Key : item.Text);
+    if (editWindow_ != 0 && editor_.Dropped) CloseComboList(true);
 }
 
 // A character typed into the open editor: KeyPressEdit, then the text changes and ChangeEdit.
@@ -221,6 +273,7 @@ void FlexGrid::EditorChar(int16_t keyAscii) {
         ++ed.SelStart;
     }
     ed.SelLength = 0;
+    ed.CaretAtStart = false;
     Raise([](FlexGridEvents& e) { e.ChangeEdit(); });
 }
 

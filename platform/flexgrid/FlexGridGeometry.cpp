@@ -1,6 +1,7 @@
 #include "platform/flexgrid/FlexGrid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -84,6 +85,7 @@ void FlexGrid::ColSizeChanged(int32_t col) {
 // Offset of a row or column from the grid's edge: the fixed and frozen ones stay put, the others
 // count from the first one scrolled into view (negative above or left of it).
 int32_t FlexGrid::Axis::Pos(int32_t index) const {
+    assert(First >= FixedEnd && "the first scrolled item is never a fixed or frozen one");
     if (index < FixedEnd) return static_cast<int32_t>(Start(index));
     return static_cast<int32_t>(Start(FixedEnd) + Start(index) - Start(First));
 }
@@ -108,17 +110,26 @@ int32_t FlexGrid::Axis::At(float offset) const {
 // Whether the total size exceeds `limit`.
 bool FlexGrid::Axis::Exceeds(int32_t limit) const { return Start(Count) > limit; }
 
+// The first row or column from which everything up to the offset `end` fits in `client`.
+int32_t FlexGrid::Axis::FirstShowing(int64_t end, int32_t client) const {
+    const int64_t target = end - (client - Start(FixedEnd));
+    return target <= 0 ? 0 : Sizes.Within(target - 1, DefaultSize) + 1;
+}
+
+// The first row or column from which the last one ends at the client's edge (or the first scrollable
+// one when all fit).
+int32_t FlexGrid::Axis::LastFirst(int32_t client) const {
+    if (Count <= FixedEnd) return FixedEnd;
+    return std::clamp(FirstShowing(Start(Count), client), FixedEnd, Count - 1);
+}
+
 // Scrolls as little as needed to show the row or column whole.
 int32_t FlexGrid::Axis::ScrolledTo(int32_t index, int32_t client) const {
     if (index < FixedEnd) return First;
     if (index <= First) return index;
-    const int64_t available = client - Start(FixedEnd);
     const int64_t end = Start(index + 1);
-    if (end - Start(First) <= available) return First;
-    // The first row or column from which everything up to the index's end fits.
-    const int64_t target = end - available;
-    const int32_t first = target <= 0 ? 0 : Sizes.Within(target - 1, DefaultSize) + 1;
-    return std::min(std::max(first, FixedEnd), index);
+    if (end - Start(First) <= client - Start(FixedEnd)) return First;
+    return std::min(std::max(FirstShowing(end, client), FixedEnd), index);
 }
 
 int32_t FlexGrid::RowPos(int32_t row) const {
@@ -191,13 +202,32 @@ int32_t FlexGrid::BottomRow() const { return RowAxis().Last(ClientHeight()); }
 
 int32_t FlexGrid::RightCol() const { return ColAxis().Last(ClientWidth()); }
 
+int32_t FlexGrid::LastTopRow() const { return RowAxis().LastFirst(ClientHeight()); }
+
+int32_t FlexGrid::LastLeftCol() const { return ColAxis().LastFirst(ClientWidth()); }
+
+int32_t FlexGrid::ShownRowHeight(int32_t row) const {
+    CheckRow(row);
+    return VisibleRowHeight(row);
+}
+
+int32_t FlexGrid::ShownColWidth(int32_t col) const {
+    CheckCol(col);
+    const int32_t width = VisibleColWidth(col);
+    if (!look_.ExtendLastCol || col != Cols() - 1 || width == 0) return width;
+    return std::max(width, ClientWidth() - ColAxis().Pos(col));
+}
+
 std::pair<int32_t, int32_t> FlexGrid::HitTest(float x, float y) const {
     const auto border = static_cast<float>(BorderWidth());
     const float cx = x - border, cy = y - border;
     if (cx < 0 || cy < 0 || cx >= static_cast<float>(ClientWidth()) || cy >= static_cast<float>(ClientHeight())) {
         return {-1, -1};
     }
-    const int32_t row = RowAxis().At(cy), col = ColAxis().At(cx);
+    const int32_t row = RowAxis().At(cy);
+    int32_t col = ColAxis().At(cx);
+    // Past the last column's own width, inside the client area: the stretched last column.
+    if (col < 0 && Cols() > 0 && ShownColWidth(Cols() - 1) > VisibleColWidth(Cols() - 1)) col = Cols() - 1;
     if (row < 0 || col < 0) return {-1, -1};
     return {row, col};
 }
@@ -205,7 +235,7 @@ std::pair<int32_t, int32_t> FlexGrid::HitTest(float x, float y) const {
 std::pair<float, float> FlexGrid::CellCenter(int32_t row, int32_t col) const {
     CheckCell(row, col);
     const auto border = static_cast<float>(BorderWidth());
-    const float x = border + static_cast<float>(ColPos(col)) + static_cast<float>(VisibleColWidth(col)) / 2;
+    const float x = border + static_cast<float>(ColPos(col)) + static_cast<float>(ShownColWidth(col)) / 2;
     const float y = border + static_cast<float>(RowPos(row)) + static_cast<float>(VisibleRowHeight(row)) / 2;
     if (HitTest(x, y) != std::pair<int32_t, int32_t>(row, col)) RaiseFlexError(flexerr::InvalidIndex);
     return {x, y};

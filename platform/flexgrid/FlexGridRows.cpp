@@ -99,7 +99,7 @@ void FlexGrid::EraseRows(int32_t from, int32_t count) {
     RemapRows(shift);
     row_ = row_ >= from + count ? row_ - count : std::min(row_, from);
     rowSel_ = rowSel_ >= from + count ? rowSel_ - count : std::min(rowSel_, from);
-    ClampCursor();
+    ClampCursorAndScroll();
 }
 
 void FlexGrid::RemapRows(const std::function<int32_t(int32_t)>& newIndex) {
@@ -127,6 +127,8 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
         rowSizes_.Append(SizeTree::Size::Of(-1, false));
     }
     else InsertRows(at, 1);
+    // The first scrollable row brings the cursor to it, before any handler hears of the row.
+    if (row_ < 0 || topRow_ < std::min(fixedRows_ + frozenRows_, Rows())) ClampCursorAndScroll();
     RowRecord& record = rows_[static_cast<size_t>(at)];
     if (item.empty() || cols_.empty()) return;
     // The row gets all its columns in one block, as the first write past its texts would give it; the
@@ -146,7 +148,6 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
             }
         }
     }
-    if (row_ < 0) ClampCursor();
 }
 
 void FlexGrid::RemoveItem(std::optional<int32_t> row) {

@@ -30,7 +30,8 @@ void FlexGrid::ColSel(int32_t col) {
 }
 
 // Moves the current cell: BeforeRowColChange (may cancel), AfterRowColChange, RowColChange, then
-// SelChange when the selection changed. An open editor is committed first.
+// SelChange when the selection changed. An open editor is committed first. A move by the person
+// scrolls the cell into view, also when the cursor was on it already.
 void FlexGrid::MoveCursor(int32_t row, int32_t col, bool extendSelection, bool byUser) {
     const int32_t oldRow = row_, oldCol = col_;
     if (row != oldRow || col != oldCol) {
@@ -47,6 +48,9 @@ void FlexGrid::MoveCursor(int32_t row, int32_t col, bool extendSelection, bool b
         if (byUser) ScrollIntoView(row, col);
         Raise([&](FlexGridEvents& e) { e.AfterRowColChange(oldRow, oldCol, row, col); });
         Raise([](FlexGridEvents& e) { e.RowColChange(); });
+    } else if (byUser && row_ >= 0 && col_ >= 0) {
+        // The person asked for the cell the cursor is on (Ctrl+Home after scrolling): it comes into view.
+        ScrollIntoView(row_, col_);
     }
     if (extendSelection) SetSelection(rowSel_, colSel_, true);
     else SetSelection(row_, col_, true);
@@ -115,12 +119,12 @@ void FlexGrid::ShowCell(int32_t row, int32_t col) {
 
 void FlexGrid::TopRow(int32_t row) {
     CheckRow(row);
-    topRow_ = std::max(row, std::min(fixedRows_ + frozenRows_, Rows() - 1));
+    topRow_ = std::max(row, fixedRows_ + frozenRows_);
 }
 
 void FlexGrid::LeftCol(int32_t col) {
     CheckCol(col);
-    leftCol_ = std::max(col, std::min(fixedCols_ + frozenCols_, Cols() - 1));
+    leftCol_ = std::max(col, fixedCols_ + frozenCols_);
 }
 
 std::string FlexGrid::Clip() const {

@@ -79,7 +79,7 @@ void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol
         for (size_t i = 0; i < keep.size(); ++i) newIndex[static_cast<size_t>(keep[i])] = static_cast<int32_t>(i);
         rows_ = std::move(kept);
         RemapRows([&](int32_t r) { return r >= 0 && r < static_cast<int32_t>(newIndex.size()) ? newIndex[static_cast<size_t>(r)] : -1; });
-        ClampCursor();
+        ClampCursorAndScroll();
         return;
     }
     if (groupOnCol >= Cols() || groupOnCol < -1) RaiseFlexError(flexerr::InvalidIndex);

@@ -254,7 +254,7 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
         grid.fixedCols_ = fixedCols;
         grid.frozenRows_ = std::min(grid.frozenRows_, rows - fixedRows);
         grid.frozenCols_ = std::min(grid.frozenCols_, cols - fixedCols);
-        grid.ClampCursor();
+        grid.ClampCursorAndScroll();
     }
     auto inScope = [&](int32_t r, int32_t c) { return fixedCells || (r >= grid.fixedRows_ && c >= grid.fixedCols_); };
     for (int32_t r = 0; r < rows; ++r) {

@@ -95,8 +95,9 @@ void SendKey(QWidget& widget, int key, const QString& text = {}) {
     QApplication::sendEvent(&widget, &release);
 }
 
-// A pixel of the cell's own background: inside its top-left corner, clear of grid lines and text.
-QColor BackgroundOf(const QImage& image, const QRect& cell) { return image.pixelColor(cell.topLeft() + QPoint(1, 1)); }
+// A pixel of the cell's own background: inside its top-right corner, clear of grid lines, the focus frame
+// and left-aligned text.
+QColor BackgroundOf(const QImage& image, const QRect& cell) { return image.pixelColor(cell.topRight() + QPoint(-5, 3)); }
 
 // Whether the area holds a pixel of the colour: text is drawn smoothed, so a glyph's strokes come
 // close to its colour without always hitting it exactly.

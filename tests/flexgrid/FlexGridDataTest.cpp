@@ -389,10 +389,15 @@ TEST(FlexGridData, EmptyGridsRefuseCleanly) {
             } catch (const runtime::Error&) {
             }
             EXPECT_GE(grid.Rows(), 0);
-            if (grid.Rows() > 0 && grid.Cols() > 0) {
+            // The cursor is on a cell while there is a scrollable row, nowhere while there is none; the
+            // first scrolled row is never a fixed one.
+            if (grid.Rows() > grid.FixedRows()) {
                 EXPECT_GE(grid.Row(), 0) << rows << "x" << cols << " #" << i;
                 EXPECT_LT(grid.Row(), grid.Rows());
+            } else {
+                EXPECT_EQ(grid.Row(), -1) << rows << "x" << cols << " #" << i;
             }
+            EXPECT_GE(grid.TopRow(), std::min(grid.FixedRows() + grid.FrozenRows(), grid.Rows())) << rows << "x" << cols << " #" << i;
         }
     }
 }
