@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libxml2-utils
           libsqlite3-dev sqlite3 libcairo2-dev poppler-utils unixodbc-dev odbc-postgresql postgresql
-          qt6-base-dev libxcb1-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev libjemalloc-dev ccache)
+          qt6-base-dev libxcb1-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev libjemalloc-dev ccache openbox xdotool)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

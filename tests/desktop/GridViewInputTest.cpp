@@ -252,7 +252,8 @@ TEST(GridViewInput, AWheelBurstScrollsByEveryDeltaInIt) {
     };
     const Case cases[] = {{-120, 10, true}, {-40, 12, true}, {-360, 4, true}, {-120, 2, false}, {-40, 6, false},
                           {-360, 1, false}};
-    const int lines = QApplication::wheelScrollLines();
+    testing::StartQt();
+    const int lines = QApplication::wheelScrollLines();  // the desktop's setting
     for (const Case& c : cases) {
         auto grid = std::make_shared<FlexGrid>();
         grid->Move(0, 0, 6000, 3600);

@@ -1,0 +1,140 @@
+// gridhost on a real X server with a window manager, used through real X input (xdotool): a click on
+// the third data row of its customer grid, and the arrow keys pressed in a new window before any click.
+// The program reports its selection (--report-selection); the click is aimed from the window's pixels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/screen/XServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace orvex::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::testing::ChildProcess;
+using orvex::testing::TestEnvironment;
+using testing::XServer;
+
+constexpr const char* Customers = "SELECT \"CUSNO\", \"CUSNAM\", \"CUSCTY\" FROM QZTDTA.CUSTMAST ORDER BY \"CUSNO\"";
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs xdotool to its end and gives what it printed.
+std::string XDoTool(const std::vector<std::string>& arguments) {
+    static int runs = 0;
+    const fs::path output = TestEnvironment::Scratch() / ("xdotool" + std::to_string(++runs) + ".out");
+    ChildProcess tool(ORVEX_XDOTOOL, arguments, output);
+    EXPECT_TRUE(orvex::testing::WaitUntil([&] { return tool.Exited(); }, {}, {tool.Pid()})) << "xdotool hangs";
+    EXPECT_TRUE(tool.ExitedWith(0)) << Contents(output);
+    return Contents(output);
+}
+
+// A window manager on the test's X server, for as long as the test runs.
+class WindowManager {
+public:
+    explicit WindowManager(XServer& server)
+        : manager_(ORVEX_OPENBOX, {"--sm-disable"}, TestEnvironment::Scratch() / "openbox.out") {
+        EXPECT_TRUE(server.WaitForWindowManager(std::chrono::seconds(30)))
+            << Contents(TestEnvironment::Scratch() / "openbox.out");
+    }
+private:
+    ChildProcess manager_;
+};
+
+// gridhost showing the customers, its selection reported in its output.
+class Gridhost {
+public:
+    Gridhost()
+        : output_(TestEnvironment::Scratch() / ("gridhost" + std::to_string(++started_) + ".out")),
+          program_(TestEnvironment::BinaryFolder() / "gridhost", {"--report-selection", Customers}, output_,
+                   {"ORVEX_DRIVER=desktop"}) {
+        // The program's own window, not one of an earlier program that is still going away.
+        window_ = XDoTool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(program_.Pid()), "--name", "^SELECT"});
+        window_.erase(window_.find_last_not_of(" \n") + 1);
+        window_ = window_.substr(window_.find_last_of('\n') + 1);
+    }
+    const std::string& Window() const { return window_; }
+    // Waits until the program reports a selection whose line contains `expected`.
+    bool Reports(const std::string& expected) {
+        return orvex::testing::WaitUntil([&] { return Contents(output_).find(expected) != std::string::npos; },
+                                         {output_.parent_path()}, {program_.Pid()});
+    }
+    std::string Output() const { return Contents(output_); }
+
+private:
+    static inline int started_ = 0;
+    fs::path output_;
+    ChildProcess program_;
+    std::string window_;
+};
+
+// The rows of a grid as painted, found down its fixed column: each row is a band of one fill colour
+// between the lines that frame it, so every run of one colour at least 4 pixels high, at `x`, is a row
+// (the header first). Each as its first and last pixel row.
+std::vector<std::pair<int, int>> RowBands(const XServer::Picture& picture, int x) {
+    constexpr int MinimumHeight = 4;
+    std::vector<std::pair<int, int>> bands;
+    int start = 0;
+    for (int y = 1; y <= picture.Height; ++y) {
+        if (y < picture.Height && picture.At(x, y) == picture.At(x, start)) continue;
+        if (y - start >= MinimumHeight) bands.emplace_back(start, y - 1);
+        start = y;
+    }
+    return bands;
+}
+
+// Where, along the row of pixels `y`, the fill at `x` ends: the fixed column's right border.
+int FillEnd(const XServer::Picture& picture, int x, int y) {
+    int end = x;
+    while (end + 1 < picture.Width && picture.At(end + 1, y) == picture.At(x, y)) ++end;
+    return end;
+}
+
+TEST(GridhostByHand, AClickOnTheThirdCustomerSelectsItAndTheKeysWorkBeforeAnyClick) {
+    XServer server;
+    ASSERT_TRUE(server.Connected()) << "run under xvfb-run";
+    WindowManager manager(server);
+
+    {
+        Gridhost gridhost;
+        ASSERT_FALSE(gridhost.Window().empty()) << gridhost.Output();
+        const auto window = static_cast<xcb_window_t>(std::stoul(gridhost.Window()));
+        // The rows as painted, down the fixed column (4 pixels in from the window's edge, past the grid's
+        // border): wait until the grid shows the header and three rows below it.
+        constexpr int FixedColumnX = 4;
+        XServer::Picture picture;
+        std::vector<std::pair<int, int>> rows;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((rows = RowBands(picture = server.Grab(window), FixedColumnX)).size() < 5 &&
+               std::chrono::steady_clock::now() < end)
+            server.WaitForEvents(std::chrono::milliseconds(200));
+        ASSERT_GE(rows.size(), 5u) << "no rows painted: " << gridhost.Output();
+        // The third data row: the fourth band, in the first data column, right of the fixed column.
+        const int y = (rows[3].first + rows[3].second) / 2;
+        const int x = FillEnd(picture, FixedColumnX, y) + 12;
+        XDoTool({"mousemove", "--window", gridhost.Window(), std::to_string(x), std::to_string(y), "click", "1"});
+        EXPECT_TRUE(gridhost.Reports(": row 3 col ")) << gridhost.Output();
+    }
+    {
+        // A new window: the keyboard reaches its grid at once.
+        Gridhost gridhost;
+        ASSERT_FALSE(gridhost.Window().empty()) << gridhost.Output();
+        XDoTool({"windowactivate", "--sync", gridhost.Window()});
+        XDoTool({"key", "--delay", "50", "Down", "Down"});
+        EXPECT_TRUE(gridhost.Reports(": row 3 col ")) << gridhost.Output();
+    }
+}
+
+}  // namespace
+}  // namespace orvex::desktop
