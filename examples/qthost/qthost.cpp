@@ -1,7 +1,7 @@
 // A Qt application that hosts the data grid control in its own widgets: its own QApplication and
 // main window, a DataGrid loaded from the suite's database (the customer list, or the rows of the SQL
 // given) shown by a grid view in the window's layout, and a button of the host's own that copies the
-// selection to the desktop's clipboard.
+// selection to the desktop's clipboard, as Ctrl+C does.
 //
 //   qthost [SQL]
 //
@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "datagrid/DataGrid.h"
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
         auto* layout = new QVBoxLayout(central);
         layout->addWidget(new DataGridWidget(control, central), 1);
         auto* copy = new QPushButton(QStringLiteral("Copy the selection"), central);
-        QObject::connect(copy, &QPushButton::clicked,
-                         [&control] { control.CopySelection(orvex::datagrid::flexcpTextDisplay); });
+        const auto copySelection = [&control] { control.CopySelection(orvex::datagrid::flexcpTextDisplay); };
+        QObject::connect(copy, &QPushButton::clicked, copySelection);
+        QObject::connect(new QShortcut(QKeySequence::Copy, &window), &QShortcut::activated, copySelection);
         layout->addWidget(copy);
         window.setCentralWidget(central);
         window.resize(800, 500);

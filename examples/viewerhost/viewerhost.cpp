@@ -6,12 +6,14 @@
 //
 // --grid and --text click the View menu's item first, as a person would (the choice is kept for the
 // next window, as the viewer keeps it per user). --picture draws the window into a PNG file and ends,
-// on a desktop or Qt's offscreen platform (scripts/readme-pictures.sh).
+// on a desktop or Qt's offscreen platform (scripts/readme-pictures.sh). In the window, Ctrl+C copies the
+// grid's selection to the desktop's clipboard, as the data grid's CopySelection does.
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "datagrid/modules/modGridFunctions.h"
 #include "platform/forms/Application.h"
 #include "platform/desktop/DesktopDriver.h"
 #include "platform/desktop/ProgramDriver.h"
@@ -22,6 +24,21 @@
 namespace {
 
 using orvex::xmlviewer::frmXMLViewer;
+
+// Ctrl+C in the viewer's grid copies its selection.
+class CopyKey : public orvex::flexgrid::FlexGridEvents {
+public:
+    explicit CopyKey(orvex::flexgrid::FlexGridPtr grid) : grid_(std::move(grid)) { grid_->Advise(this); }
+    ~CopyKey() override { grid_->Unadvise(this); }
+    void KeyDown(int16_t& keyCode, int16_t& shift) override {
+        constexpr int16_t KeyC = 67;
+        if (keyCode == KeyC && shift == orvex::flexgrid::flexCtrlMask)
+            orvex::datagrid::modGridFunctions::CopySelectionToClipboard(*grid_, orvex::flexgrid::flexcpTextDisplay, false);
+    }
+
+private:
+    orvex::flexgrid::FlexGridPtr grid_;  // kept alive until the sink is detached
+};
 
 // The rows, written in pieces of about a megabyte.
 void PrintGrid(const orvex::flexgrid::FlexGrid& grid) {
@@ -83,6 +100,7 @@ int main(int argc, char** argv) {
             }
             // On a desktop the person reads the window (or the message of a document that cannot be
             // shown, whose window closes by itself) and closes it.
+            const CopyKey copy(window.grd.Grid());
             application.Run();
             return 0;
         }
