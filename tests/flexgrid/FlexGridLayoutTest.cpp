@@ -57,6 +57,39 @@ TEST(FlexGridLayout, MouseRowAndColForPoints) {
     }
 }
 
+// A grid emptied down to its fixed rows (as every load starts) and filled again: the first scrolled row
+// is the first data row, so a point in it is that row, and the cursor comes to it.
+TEST(FlexGridLayout, AfterTheRowsAreClearedAndAddedAgainPointsHitTheirRows) {
+    FlexGrid grid;  // a border of 30; rows of 240
+    grid.Rows(1);
+    EXPECT_EQ(grid.Row(), -1) << "no data row, no cursor";
+    EXPECT_GE(grid.TopRow(), 1);
+    for (int n = 0; n < 20; ++n) grid.AddItem("x");
+    EXPECT_EQ(grid.TopRow(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.RowPos(1), 240) << "the header counted once";
+    const struct {
+        float y;
+        int32_t row;
+    } cases[] = {{30 + 10, 0}, {30 + 239, 0}, {30 + 240, 1}, {30 + 479, 1}, {30 + 480, 2}};
+    for (const auto& c : cases) EXPECT_EQ(grid.HitTest(100, c.y).first, c.row) << c.y;
+    grid.FrozenRows(2);
+    grid.TopRow(1);
+    EXPECT_EQ(grid.TopRow(), 3) << "never on a frozen row";
+}
+
+TEST(FlexGridLayout, TheStretchedLastColumnTakesThePointsItIsPaintedAt) {
+    FlexGrid grid;  // 4800 wide with a border of 30 and the vertical bar: a client 4500 wide
+    grid.Cols(3);
+    grid.ExtendLastCol(true);
+    const int32_t client = grid.ClientWidth();
+    EXPECT_EQ(grid.ShownColWidth(2), client - 2 * 960);
+    EXPECT_EQ(grid.HitTest(30 + client - 1, 100).second, 2);
+    EXPECT_EQ(grid.HitTest(30 + 2 * 960 + 970, 100).second, 2);
+    grid.ExtendLastCol(false);
+    EXPECT_EQ(grid.HitTest(30 + 2 * 960 + 970, 100).second, -1);
+}
+
 TEST(FlexGridLayout, ShowCellScrollsAndPositionsFollow) {
     FlexGrid grid;
     grid.ShowCell(40, 8);
