@@ -91,7 +91,8 @@ frmXMLViewer::frmXMLViewer()
       mnuViewAsGrid(*this, "mnuViewAsGrid", "As &Grid", &mnuView),
       mnuViewAsText(*this, "mnuViewAsText", "As &Text", &mnuView) {
     Caption(Title);
-    Move(Left(), Top(), 7290, 8715);
+    // The designed window holds its controls: 7290 x 8715 inside the border, caption and menu bar.
+    ClientSize(7290, 8715);
 
     grd.Extender().Move(120, 120, 7095, 7575);
     grd.Extender().Visible(false);

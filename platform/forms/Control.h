@@ -63,6 +63,10 @@ public:
     // A key the form did not act on itself; true when the control used it.
     virtual bool PersonKey(int16_t keyCode, int16_t shift);
 
+    // The form the control lives on has changed size; runs before the form's Resize event. Nothing by
+    // default (a resizer places the form's controls here).
+    virtual void FormResized() {}
+
 protected:
     // Runs an event handler of this control as a handler of its form; an empty handler does nothing.
     void Raise(const std::function<void()>& handler);

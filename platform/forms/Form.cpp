@@ -1,6 +1,8 @@
 #include "platform/forms/Form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/CommandButton.h"
@@ -68,7 +70,7 @@ void Form::Show(int16_t modal) {
     if (!visible_) {
         PlaceAtFirstShow();
         visible_ = true;
-        RunHandler([this] { Form_Resize(); });
+        RaiseResize();
     }
     if (loaded_ && visible_) application.Activate(*this);
     if (modal == vbModal && loaded_ && visible_) application.RunModal(*this);
@@ -152,6 +154,17 @@ double Form::Width() const { return windowState_ == vbMaximized ? MaximizedPlace
 
 double Form::Height() const { return windowState_ == vbMaximized ? MaximizedPlace().height : normalHeight_; }
 
+void Form::RaiseResize() {
+    RunHandler([this] {
+        // Controls that follow the window's size (a resizer) place the others before the form's own
+        // handler sees the new layout; a control may go while another moves them.
+        const std::vector<Control*> controls = Controls();
+        for (Control* control : controls)
+            if (std::ranges::find(Controls(), control) != Controls().end()) control->FormResized();
+        Form_Resize();
+    });
+}
+
 void Form::CheckNormal() const {
     if (windowState_ != vbNormal)
         runtime::Raise(384, "A form can't be moved or sized while minimized or maximized");
@@ -166,7 +179,7 @@ void Form::Move(double left, double top, double width, double height) {
     normalTop_ = top;
     normalWidth_ = width;
     normalHeight_ = height;
-    if (resized && visible_) RunHandler([this] { Form_Resize(); });
+    if (resized && visible_) RaiseResize();
 }
 
 double Form::FrameWidth() const {
@@ -199,7 +212,7 @@ void Form::WindowState(int16_t state) {
     if (state < vbNormal || state > vbMaximized) runtime::Raise(runtime::err::InvalidPropertyValue);
     if (state == windowState_) return;
     windowState_ = state;
-    if (visible_) RunHandler([this] { Form_Resize(); });
+    if (visible_) RaiseResize();
 }
 
 void Form::BorderStyle(int16_t style) {

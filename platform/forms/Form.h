@@ -142,6 +142,8 @@ public:
 
 private:
     bool CompleteUnload();
+    // The Resize event: first the controls that follow the window's size, then Form_Resize.
+    void RaiseResize();
     void PlaceAtFirstShow();
     double FrameWidth() const;    // twips of one side border
     double CaptionHeight() const; // twips of caption and menu bar

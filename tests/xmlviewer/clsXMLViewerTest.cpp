@@ -103,7 +103,9 @@ TEST_F(ViewerClass, AFileIsShownAsAReadOnlyGridUntilExit) {
     EXPECT_EQ(window.Grid().Rows(), 5);
     EXPECT_EQ(window.Grid().FontName(), "Tahoma");
     EXPECT_TRUE(person->MessageBoxes().empty());
-    EXPECT_EQ(Setting("FormWidth"), "7290");
+    // The designed client area of 7290 twips, inside a sizable border of 4 pixels on each side.
+    EXPECT_EQ(window.ScaleWidth(), 7290);
+    EXPECT_EQ(Setting("FormWidth"), "7410");
     EXPECT_TRUE(host.received.empty());
 }
 
