@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/CloseSignals.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextCompare.h"
 #include "platform/forms/Timer.h"
@@ -60,6 +61,7 @@ void Application::Run() {
 }
 
 void Application::RunUntil(const std::function<bool()>& done) {
+    const CloseSignals::Listening listening;
     while (!done()) {
         if (ProcessEvents() > 0) continue;
         if (done()) break;
@@ -78,6 +80,8 @@ void Application::AdvanceTime(int64_t milliseconds) {
     runtime::CurrentClock().Sleep(target - Now());
     ProcessEvents();
 }
+
+void Application::Pause(int64_t milliseconds) { person_->Pause(*this, std::max<int64_t>(milliseconds, 0)); }
 
 int64_t Application::MillisecondsToNextTimer() const {
     int64_t next = -1;

@@ -59,6 +59,11 @@ public:
     // Lets `milliseconds` pass while the program is idle: the clock moves on to each due timer in
     // turn, which fires, and ends at the target time. Under a virtual clock no time is waited.
     void AdvanceTime(int64_t milliseconds);
+    // The program pauses (see Driver::Pause): no timer fires, no input is taken, windows keep painting.
+    void Pause(int64_t milliseconds);
+    // Fires the timers that are due now and nothing else (a modal dialog of the driver lets them run).
+    // Returns the number fired.
+    int FireDueTimers();
     // Milliseconds until the next timer is due (0 when one is due now); -1 when no timer is pending.
     int64_t MillisecondsToNextTimer() const;
 
@@ -81,7 +86,6 @@ public:
 
 private:
     int ProcessEvents();
-    int FireDueTimers();
     bool TimerEligible(const Timer& timer) const;
     bool HasTimer(const Timer* timer) const;
 

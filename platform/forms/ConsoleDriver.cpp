@@ -40,8 +40,8 @@ int32_t ButtonOf(const std::string& answer, const std::vector<int32_t>& buttons)
 
 ConsoleDriver::ConsoleDriver() : ConsoleDriver(std::cin, std::cout, ::isatty(STDIN_FILENO) == 1) {}
 
-ConsoleDriver::ConsoleDriver(std::istream& input, std::ostream& output, bool interactive)
-    : input_(input), output_(output), interactive_(interactive) {}
+ConsoleDriver::ConsoleDriver(std::istream& input, std::ostream& output, bool interactive, std::ostream& errors)
+    : input_(input), output_(output), interactive_(interactive), closeSignals_(errors) {}
 
 ConsoleDriver::~ConsoleDriver() = default;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <iosfwd>
+#include <iostream>
 #include <string>
 
 #include "platform/forms/CloseSignals.h"
@@ -11,13 +11,15 @@ namespace orvex::forms {
 // answer is read from the input: a button by its name or first letter ("y", "No", "ok") or its number
 // in the list, a file by its path (an empty line cancels). Without a terminal (or once the input has
 // ended) a message box takes its default button and a dialog is cancelled. Beep rings the terminal
-// bell. While it lives, SIGINT and SIGTERM become a close request for the main window (CloseSignals).
+// bell. While it lives and the program's event loop runs, SIGTERM, SIGHUP and SIGINT ask every window to
+// close (CloseSignals).
 class ConsoleDriver : public Driver {
 public:
     // The process's own terminal: standard input when it is a terminal, and standard output.
     ConsoleDriver();
-    // Injected streams (for tests); `interactive` says whether answers are read from `input`.
-    ConsoleDriver(std::istream& input, std::ostream& output, bool interactive = true);
+    // Injected streams (for tests); `interactive` says whether answers are read from `input`; `errors`
+    // takes what the program says about close signals.
+    ConsoleDriver(std::istream& input, std::ostream& output, bool interactive = true, std::ostream& errors = std::cerr);
     ~ConsoleDriver() override;
     ConsoleDriver(const ConsoleDriver&) = delete;
     ConsoleDriver& operator=(const ConsoleDriver&) = delete;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -71,18 +74,70 @@ TEST_F(ConsoleTest, FileDialogReadsAPathOrAnEmptyLineToCancel) {
     EXPECT_THAT(output.str(), HasSubstr("[Save XML File] in C:\\Data, proposed orders.xml"));
 }
 
-TEST_F(ConsoleTest, InterruptAndTerminateSignalsAskTheMainWindowToClose) {
-    for (int signal : {SIGINT, SIGTERM}) {
-        Application application(std::make_shared<ConsoleDriver>(input, output));
-        std::vector<std::string> log;
-        auto form = std::make_shared<LoggingForm>(log);
-        form->Show();
-        std::raise(signal);
-
-        application.Run();
-
-        EXPECT_THAT(log, ElementsAre("Load", "Activate", signal == SIGINT ? "QueryUnload 0" : "QueryUnload 3", "Unload"));
+// A window that refuses to close while it has work, and counts down that work on a timer.
+class BusyForm : public LoggingForm {
+public:
+    BusyForm(std::vector<std::string>& log, std::string name, int ticks)
+        : LoggingForm(log, std::move(name)), ticksLeft(ticks) {
+        tmrWork.OnTimer = [this] {
+            if (--ticksLeft == 0) tmrWork.Enabled(false);
+        };
     }
+    void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override {
+        LoggingForm::Form_QueryUnload(Cancel, UnloadMode);
+        if (ticksLeft > 0) Cancel = -1;
+    }
+    int ticksLeft;
+    Timer tmrWork{*this, "tmrWork", 1000};
+};
+
+TEST_F(ConsoleTest, EndSignalsAskEveryWindowToCloseAndARefusingWindowEndsOnceItsWorkIsDone) {
+    struct Case {
+        int signal;
+        const char* mode;
+    };
+    for (const Case c : {Case{SIGTERM, "QueryUnload 3"}, Case{SIGHUP, "QueryUnload 2"}, Case{SIGINT, "QueryUnload 3"}}) {
+        std::ostringstream errors;
+        Application application(std::make_shared<ConsoleDriver>(input, output, true, errors));
+        std::vector<std::string> first, second, busy;
+        auto one = std::make_shared<LoggingForm>(first, "frmOne");
+        auto two = std::make_shared<LoggingForm>(second, "frmTwo");
+        auto worker = std::make_shared<BusyForm>(busy, "frmBusy", 3);
+        worker->Caption("Busy window");
+        for (auto form : {std::shared_ptr<Form>(one), std::shared_ptr<Form>(two), std::shared_ptr<Form>(worker)})
+            form->Show();
+        {
+            const CloseSignals::Listening inTheLoop;  // as when the signal comes while the loop runs
+            std::raise(c.signal);
+        }
+
+        application.Run();  // ends when the last window has closed
+
+        EXPECT_THAT(first, ElementsAre("Load", "Activate", "Deactivate", c.mode, "Unload"));
+        EXPECT_THAT(second, ElementsAre("Load", "Activate", "Deactivate", c.mode, "Unload"));
+        // Refused once while its timer had work; asked again once nothing was left to run.
+        EXPECT_THAT(busy, ElementsAre("Load", "Activate", c.mode, c.mode, "Unload"));
+        EXPECT_EQ(worker->ticksLeft, 0);
+        EXPECT_EQ(errors.str(), std::string("The window \"Busy window\" refused to close on ") +
+                                    (c.signal == SIGHUP ? "SIGHUP" : c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                    ": the program goes on and ends once its windows can close\n");
+    }
+}
+
+TEST(CloseSignalsOutsideTheLoop, ASignalOutsideTheProgramsLoopHasItsUsualEffect) {
+    // A host that made an Application on the console and waits in a loop of its own: the signal ends it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::istringstream none;
+        std::ostringstream shown;
+        Application application(std::make_shared<ConsoleDriver>(none, shown, false));
+        ::kill(::getpid(), SIGTERM);
+        ::_exit(0);  // reached only when the signal was swallowed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
 // The common dialogs' record, answered by the scripted person.

@@ -84,12 +84,17 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
     const std::string found = "Semaphore found for:  " + maker + "\\suiteapp";
     ASSERT_TRUE(waitFor([&] { return Contains(logLines(), found); })) << Contents(log);
 
-    // A close request while the suite program runs is refused with the message.
+    // A request to end while the suite program runs is refused with the message, and the program says
+    // why it goes on.
     warden.Signal(SIGINT);
     ASSERT_TRUE(waitFor([&] {
         return Contents(scratch / "updatewarden.out").find("You must close all other QZT apps") != std::string::npos;
     }));
     EXPECT_FALSE(warden.Exited());
+    EXPECT_NE(Contents(scratch / "updatewarden.out")
+                  .find("The window \"Update Warden\" refused to close on SIGINT: the program goes on and ends once "
+                        "its windows can close\n"),
+              std::string::npos);
 
     suite.Signal(SIGTERM);
     ASSERT_TRUE(waitFor([&] { return suite.Exited(); }, {suite.Pid()}));
@@ -106,7 +111,8 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
                      "Checking for a Semaphore for:  " + maker + "\\suiteapp", found}));
     EXPECT_TRUE(Contains(lines, "Running program:  " + maker + "\\suiteapp"));
     const auto dead = std::find(lines.begin(), lines.end(), "All apps dead!");
-    EXPECT_EQ(Lines(dead, lines.end()),
+    const auto closing = std::find(dead, lines.end(), last);  // then the window is asked again and closes
+    EXPECT_EQ(Lines(dead, closing == lines.end() ? closing : closing + 1),
               (Lines{"All apps dead!",
                      "Applying updates from:  " + maker + "\\UpdateWardenFilelist.ini",
                      "Sleeping...",
@@ -134,8 +140,8 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
                                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", "QZTReboot"));
     EXPECT_TRUE(clsSemaphore().IsSemaphore("C:Program FilesTolvane, Ltdsuiteapp", true)) << "the restarted program";
 
-    // Once done, the window closes even while the suite program runs, and the program ends.
-    warden.Signal(SIGTERM);
+    // Once done, the request it refused is asked again: the window closes even while the suite program
+    // runs, and the program ends.
     ASSERT_TRUE(waitFor([&] { return warden.Exited(); }, {warden.Pid()}));
     EXPECT_TRUE(warden.ExitedWith(0));
     const Lines shown = SplitLines(Contents(scratch / "updatewarden.out"), "\n");
