@@ -9,7 +9,6 @@
 #include "platform/win32/RegistryApi.h"
 #include "platform/win32/TextFileReader.h"
 #include "platform/win32/TextFileWriter.h"
-#include "platform/win32/Thread.h"
 #include "updater/clsSemaphore.h"
 #include "updater/modCOM.h"
 #include "updater/modFileTrust.h"
@@ -146,7 +145,7 @@ void frmMain::tmrSemaphores_Timer() {
         if (modRegistry::RegValueExists(win32::HKEY_LOCAL_MACHINE, RunOnceKey, "QZTReboot"))
             modRegistry::DeleteRegValue(win32::HKEY_LOCAL_MACHINE, RunOnceKey, "QZTReboot");
         Log("Waiting a second...");
-        win32::Sleep(1000);
+        forms::Pause(1000);
         Log("Starting up apps that were previously running...");
         SetBigStatus("Restarting applications...");
         forms::DoEvents();
@@ -322,7 +321,7 @@ bool frmMain::DoUpdates() {
     forms::DoEvents();
     Log("Applying updates from:  " + listPath);
     Log("Sleeping...");
-    win32::Sleep(3000);
+    forms::Pause(3000);
     Refresh();
     forms::DoEvents();
 
@@ -416,7 +415,7 @@ void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCou
             return;
         }
         Log("File to update exists:  will kill first");
-        win32::Sleep(1000);
+        forms::Pause(1000);
         try {
             FileSystem::CheckKill(destination);
             return;
@@ -431,7 +430,7 @@ void frmMain::DeleteStep(const std::string& destination, int32_t& DeleteRetryCou
                 Log(ErrorLine(error));
                 return;
             }
-            win32::Sleep(1500);
+            forms::Pause(1500);
         }
     }
 }

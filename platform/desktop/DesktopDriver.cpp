@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -66,7 +67,45 @@ void DesktopDriver::Started(forms::Application& application) {
 }
 
 int32_t DesktopDriver::MessageBox(const forms::MessageBoxRequest& request) {
+    // As on the system's desktop, the program's timers go on while a box waits for the person, and the
+    // windows show what their ticks change. Under a virtual clock the time passes while the box waits.
+    forms::Application* application = forms::Application::CurrentOrNull();
+    QTimer timers;
+    timers.setSingleShot(true);
+    const auto arm = [&] {
+        const int64_t due = application->MillisecondsToNextTimer();
+        if (due >= 0) timers.start(OnRealClock() ? static_cast<int>(std::min<int64_t>(due, INT32_MAX)) : 0);
+    };
+    if (application != nullptr) {
+        QObject::connect(&timers, &QTimer::timeout, [&] {
+            if (!OnRealClock()) runtime::CurrentClock().Sleep(std::max<int64_t>(0, application->MillisecondsToNextTimer()));
+            application->FireDueTimers();
+            Sync(*application);
+            arm();
+        });
+        arm();
+    }
+    ++boxesOpen_;
+    struct Closed {
+        int& open;
+        ~Closed() { --open; }
+    } closed{boxesOpen_};
     return ShowMessageBox(request, QApplication::activeWindow());
+}
+
+void DesktopDriver::Pause(forms::Application& application, int64_t milliseconds) {
+    // Paint only: the windows show what the program set and draw again what was covered. The person's
+    // mouse and keys stay in Qt's queue and a close box waits among the person's inputs, so nothing is
+    // taken early and everything keeps its order.
+    Sync(application);
+    if (!OnRealClock()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        runtime::CurrentClock().Sleep(milliseconds);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(std::min<int64_t>(milliseconds, INT32_MAX)), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 forms::FileDialogAnswer DesktopDriver::FileDialog(const forms::FileDialogRequest& request) {
@@ -123,6 +162,12 @@ void DesktopDriver::Sync(forms::Application& application) {
     for (auto window = windows_.begin(); window != windows_.end();) {
         const bool loaded = std::ranges::any_of(forms, [&](const auto& form) { return form.get() == window->first; });
         if (loaded) {
+            ++window;
+            continue;
+        }
+        if (boxesOpen_ > 0) {  // a box may sit on this window: it goes once the boxes are closed
+            window->second->Retire();
+            window->second->hide();
             ++window;
             continue;
         }

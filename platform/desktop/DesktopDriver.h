@@ -30,7 +30,8 @@ class FormWindow;
 // While the driver lives, the Screen object has the desktop's size, resolution and work area, the
 // Clipboard object is the desktop's clipboard and new grids measure text with the real fonts.
 //
-// SIGINT and SIGTERM are close requests for the main window, as on the console (CloseSignals).
+// While the program's event loop runs, SIGTERM, SIGHUP and SIGINT ask every window to close, as on the
+// console (CloseSignals); a Qt host's own loop gets them as it would without the driver.
 // It joins the QApplication of a Qt host when one runs, else starts its own (Qt needs a display).
 class DesktopDriver : public forms::Driver {
 public:
@@ -46,6 +47,7 @@ public:
     void Beep() override;
     bool Act(forms::Application& application) override;
     void Wait(forms::Application& application, int64_t milliseconds) override;
+    void Pause(forms::Application& application, int64_t milliseconds) override;
     void Started(forms::Application& application) override;
 
     // Queues an input of the person; it is performed by the next Act.
@@ -64,6 +66,7 @@ private:
     std::map<const forms::Form*, std::unique_ptr<FormWindow>> windows_;
     QEventLoop* waiting_ = nullptr;
     bool hourglass_ = false;
+    int boxesOpen_ = 0;
     forms::CloseSignals closeSignals_;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/forms/Driver.h"
 
 #include "platform/forms/Constants.h"
+#include "platform/runtime/Clock.h"
 
 namespace orvex::forms {
+
+void Driver::Pause(Application&, int64_t milliseconds) { runtime::CurrentClock().Sleep(milliseconds); }
 
 std::vector<int32_t> MessageBoxButtons(int32_t style) {
     switch (style & 7) {

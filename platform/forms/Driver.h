@@ -69,6 +69,9 @@ public:
     // The event loop has nothing to do: wait for the person or until the next timer is due in
     // `milliseconds` (negative: no timer is pending).
     virtual void Wait(Application& application, int64_t milliseconds) = 0;
+    // The program pauses for `milliseconds` (a blocking sleep): no timer runs and no input of the person
+    // is taken. By default the runtime clock passes; a driver with windows keeps them painted meanwhile.
+    virtual void Pause(Application& application, int64_t milliseconds);
 };
 
 }  // namespace orvex::forms

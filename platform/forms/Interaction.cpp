@@ -10,6 +10,8 @@ int32_t MsgBox(const std::string& prompt, int32_t buttons, const std::string& ti
 
 int DoEvents() { return Application::Current().DoEvents(); }
 
+void Pause(int64_t milliseconds) { Application::Current().Pause(milliseconds); }
+
 void Beep() { Application::Current().Beep(); }
 
 AppObject& App() { return Application::Current().App(); }

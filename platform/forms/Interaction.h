@@ -18,6 +18,9 @@ class Form;
 int32_t MsgBox(const std::string& prompt, int32_t buttons = vbOKOnly, const std::string& title = {});
 // Runs what is due (the person's actions, due timers) and returns the number of loaded windows.
 int DoEvents();
+// The program pauses for that many milliseconds, as a blocking sleep of its thread: no timer fires and
+// no input is taken, but its windows keep painting what they show.
+void Pause(int64_t milliseconds);
 void Beep();
 
 AppObject& App();
