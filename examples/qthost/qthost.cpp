@@ -5,9 +5,10 @@
 //
 //   qthost [SQL]
 //
-// The forms runtime still runs beside Qt: the control lives on a form that is never shown (its
-// container), and the desktop driver gives it the desktop's message boxes, clipboard and fonts. The
-// host runs Qt's event loop; the grid view performs the person's input at once.
+// The forms runtime still runs beside Qt: the desktop driver gives the control the desktop's message
+// boxes, clipboard and fonts. The grid is one widget (DataGridWidget), which owns the control and the
+// form it sits on and repaints whatever the program changes. The host runs Qt's event loop, which
+// ends on SIGTERM or SIGINT as any Qt program's does.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,41 +16,16 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "datagrid/DataGrid.h"
+#include "platform/desktop/DataGridWidget.h"
 #include "platform/desktop/DesktopDriver.h"
-#include "platform/desktop/GridView.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
 #include "platform/runtime/Error.h"
 
-namespace {
-
 using orvex::datagrid::DataGrid;
-
-// The control inside the host's layout: its size follows the widget's.
-class DataGridWidget : public QWidget {
-public:
-    DataGridWidget(DataGrid& control, QWidget* parent)
-        : QWidget(parent), control_(control), view_(new orvex::desktop::GridView(control.Grid(), nullptr, this)) {}
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        constexpr int twips = orvex::desktop::GridView::TwipsPerPixel;
-        control_.Extender().Move(0, 0, event->size().width() * twips, event->size().height() * twips);
-        view_->resize(event->size());
-        view_->Sync();
-    }
-
-private:
-    DataGrid& control_;
-    orvex::desktop::GridView* view_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -58,17 +34,16 @@ int main(int argc, char** argv) {
                                        "FROM QZTDTA.CUSTMAST ORDER BY \"CUSNO\"";
     try {
         orvex::forms::Application application(std::make_shared<orvex::desktop::DesktopDriver>());
-        auto container = std::make_shared<orvex::forms::Form>("frmContainer");
-        DataGrid control(*container, "DataGrid1");
-        control.LoadStart();
-        control.LoadSQL(sql);
-        control.LoadFinish(true, false, false);
-
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("A Qt host with a DataGrid"));
         auto* central = new QWidget(&window);
         auto* layout = new QVBoxLayout(central);
-        layout->addWidget(new DataGridWidget(control, central), 1);
+        auto* grid = new orvex::desktop::DataGridWidget(central);
+        layout->addWidget(grid, 1);
+        DataGrid& control = grid->Control<DataGrid>();
+        control.LoadStart();
+        control.LoadSQL(sql);
+        control.LoadFinish(true, false, false);
         auto* copy = new QPushButton(QStringLiteral("Copy the selection"), central);
         const auto copySelection = [&control] { control.CopySelection(orvex::datagrid::flexcpTextDisplay); };
         QObject::connect(copy, &QPushButton::clicked, copySelection);

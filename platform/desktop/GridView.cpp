@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -88,10 +90,57 @@ GridView::GridView(flexgrid::FlexGridPtr grid, PostInput post, QWidget* parent)
             Post([value, rows](FlexGrid& grid) { rows ? grid.TopRow(value) : grid.LeftCol(value); });
         });
     }
+    grid_->Observe(this);
     Sync();
 }
 
-GridView::~GridView() = default;
+GridView::~GridView() { grid_->Unobserve(this); }
+
+void GridView::CellsChanged(int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
+    if (changes_.Bottom < 0) {
+        changes_.Top = row1;
+        changes_.Left = col1;
+    }
+    changes_.Top = std::min(changes_.Top, row1);
+    changes_.Left = std::min(changes_.Left, col1);
+    changes_.Bottom = std::max(changes_.Bottom, row2);
+    changes_.Right = std::max(changes_.Right, col2);
+    ScheduleFollow();
+}
+
+void GridView::RowsChanged(int32_t) {
+    changes_.Layout = true;
+    ScheduleFollow();
+}
+
+void GridView::ColsChanged(int32_t) {
+    changes_.Layout = true;
+    ScheduleFollow();
+}
+
+void GridView::ScheduleFollow() {
+    if (changes_.Pending) return;
+    changes_.Pending = true;
+    QMetaObject::invokeMethod(this, [this] { FollowEngine(); }, Qt::QueuedConnection);
+}
+
+void GridView::FollowEngine() {
+    const Changes changes = std::exchange(changes_, Changes{});
+    if (changes.Layout) {
+        Sync();
+        return;
+    }
+    const QRect client = ClientRect();
+    QRegion region;
+    const std::vector<Span> cols = ColSpans();
+    for (const Span& r : RowSpans()) {
+        if (r.Index < changes.Top || r.Index > changes.Bottom) continue;
+        for (const Span& c : cols)
+            if (c.Index >= changes.Left && c.Index <= changes.Right)
+                region += QRect(client.x() + c.Start, client.y() + r.Start, c.Size, r.Size) & client;
+    }
+    if (!region.isEmpty()) update(region);
+}
 
 void GridView::Scale(double twipsPerPixel) {
     if (twipsPerPixel <= 0 || twipsPerPixel == scale_) return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/flexgrid/FlexGrid.h"
+#include "platform/flexgrid/GridObserver.h"
 
 class QLineEdit;
 class QListWidget;
@@ -29,7 +30,11 @@ using PostInput = std::function<void(std::function<void()>)>;
 // (RowPos/ColPos, ShownRowHeight/ShownColWidth); the view turns each edge into pixels once, and a
 // pixel's twips are what the engine hit-tests, so a click reaches the cell painted under it. The
 // screen's twips per pixel set the scale (15 at 96 dots per inch).
-class GridView : public QWidget {
+//
+// The view follows the engine by itself: told which cells, rows or columns changed, it repaints them
+// at the next turn of Qt's loop (the changed cells in view, or everything when rows or columns
+// changed), so a program never has to call Sync after changing the grid.
+class GridView : public QWidget, private flexgrid::GridObserver {
 public:
     static constexpr int TwipsPerPixel = 15;  // the scale until the screen says otherwise
 
@@ -91,6 +96,12 @@ private:
     // A key while the editor is open: the line editor's own keys (selection, clipboard) first.
     bool EditorKey(QKeyEvent* event);
     void Post(std::function<void(flexgrid::FlexGrid&)> input);
+    void CellsChanged(int32_t row1, int32_t col1, int32_t row2, int32_t col2) override;
+    void RowsChanged(int32_t row) override;
+    void ColsChanged(int32_t col) override;
+    // Repaints what the engine said changed, once per turn of Qt's loop.
+    void ScheduleFollow();
+    void FollowEngine();
 
     flexgrid::FlexGridPtr grid_;
     PostInput post_;
@@ -100,6 +111,12 @@ private:
     QLineEdit* editor_;
     QListWidget* list_;
     bool syncing_ = false;
+    // What the engine said changed since the view last followed it: cells in a box, or the layout.
+    struct Changes {
+        bool Pending = false;
+        bool Layout = false;
+        int32_t Top = 0, Left = 0, Bottom = -1, Right = -1;
+    } changes_;
     // A press not yet sent: it becomes a click on release, or a mouse down once the mouse drags.
     QPoint pressAt_;
     int16_t pressButton_ = 0;

@@ -42,6 +42,12 @@ void FlexGrid::Advise(FlexGridEvents* sink) {
 
 void FlexGrid::Unadvise(FlexGridEvents* sink) { std::erase(sinks_, sink); }
 
+void FlexGrid::Observe(GridObserver* view) {
+    if (view && std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+}
+
+void FlexGrid::Unobserve(GridObserver* view) { std::erase(views_, view); }
+
 // ---- the hosted control -------------------------------------------------------------------------
 
 void FlexGrid::Host(FlexGridHost* host) { host_ = host; }
@@ -110,9 +116,11 @@ void FlexGrid::ToolTipText(std::string text) {
 void FlexGrid::Rows(int32_t rows) {
     if (rows < 0) RaiseFlexError(flexerr::InvalidValue);
     if (rows == Rows()) return;
+    const int32_t first = std::min(rows, Rows());
     if (rows < Rows()) EraseRows(rows, Rows() - rows);
     else rows_.resize(static_cast<size_t>(rows));
     ClampCursorAndScroll();
+    ChangedRows(first);
 }
 
 void FlexGrid::ReserveRows(int32_t rows) {
@@ -129,8 +137,10 @@ void FlexGrid::Cols(int32_t cols) {
             if (row.Cells.size() > static_cast<size_t>(cols)) row.Cells.resize(static_cast<size_t>(cols));
         }
     }
+    const int32_t first = std::min(cols, Cols());
     cols_.resize(static_cast<size_t>(cols));
     ClampCursorAndScroll();
+    ChangedCols(first);
 }
 
 // Changing the fixed or frozen rows or columns scrolls back to the first scrollable one.

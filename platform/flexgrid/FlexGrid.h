@@ -16,6 +16,7 @@
 #include "platform/flexgrid/FlexGridTypes.h"
 #include "platform/flexgrid/FlexNode.h"
 #include "platform/flexgrid/FontValue.h"
+#include "platform/flexgrid/GridObserver.h"
 #include "platform/flexgrid/SizeTree.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
@@ -74,6 +75,10 @@ public:
     // does not own the sink: Unadvise it before it goes.
     void Advise(FlexGridEvents* sink);
     void Unadvise(FlexGridEvents* sink);
+    // Attaches a view that the engine tells which cells, rows and columns change (GridObserver). The
+    // grid does not own it: Unobserve it before it goes.
+    void Observe(GridObserver* view);
+    void Unobserve(GridObserver* view);
 
     // ---- the hosted control --------------------------------------------------------------------
     // Placed on a form (FlexGridControl), the grid's position, size, visible and enabled states,
@@ -741,6 +746,19 @@ private:
     void ApplyOutlineVisibility(int32_t nodeRow);
     // Reorders rows [first, first + order.size()): new row first + i is old row order[i].
     void PermuteRows(int32_t first, const std::vector<int32_t>& order);
+    // Tell the views what changed (see GridObserver); nothing while Redraw is off.
+    void ChangedCells(int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
+        if (views_.empty() || look_.Redraw == flexRDNone) return;
+        for (GridObserver* view : views_) view->CellsChanged(row1, col1, row2, col2);
+    }
+    void ChangedRows(int32_t row) {
+        if (views_.empty() || look_.Redraw == flexRDNone) return;
+        for (GridObserver* view : views_) view->RowsChanged(row);
+    }
+    void ChangedCols(int32_t col) {
+        if (views_.empty() || look_.Redraw == flexRDNone) return;
+        for (GridObserver* view : views_) view->ColsChanged(col);
+    }
     // Keeps node objects, borders and the editor on their rows and has the row offsets built again:
     // newIndex(old) is -1 for a removed row.
     void RemapRows(const std::function<int32_t(int32_t)>& newIndex);
@@ -772,6 +790,7 @@ private:
     runtime::StdFontPtr font_;
     std::shared_ptr<const TextMetrics> metrics_;
     std::vector<FlexGridEvents*> sinks_;
+    std::vector<GridObserver*> views_;
     std::vector<std::weak_ptr<FlexNode>> nodes_;  // node objects handed out, kept on their rows
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::string clipSeparators_ = "\t\r";

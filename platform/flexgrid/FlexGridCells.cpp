@@ -56,6 +56,7 @@ void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool rai
     const CellData* existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
     CellsUpTo(row, col).SetText(static_cast<size_t>(col), text);
+    ChangedCells(row, col, row, col);
     if (raiseChanged) Raise([&](FlexGridEvents& e) { e.CellChanged(row, col); });
 }
 
@@ -296,6 +297,7 @@ void FlexGrid::ChangeStyles(int32_t top, int32_t left, int32_t bottom, int32_t r
             cells.SetStyle(c, lastNew->Style, lastNew->SameFont);
         }
     }
+    ChangedCells(top, left, bottom, right);
 }
 
 void FlexGrid::ChangeColor(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
@@ -437,6 +439,7 @@ void FlexGrid::CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t 
             cells.SetStyle(c, style, styles_.SameFont(cells[c].Style, style));
         }
     }
+    ChangedCells(top, left, bottom, right);
 }
 
 void FlexGrid::CellColor(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,

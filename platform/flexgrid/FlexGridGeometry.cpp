@@ -75,11 +75,13 @@ const SizeTree& FlexGrid::ColSizes() const {
 void FlexGrid::RowSizeChanged(int32_t row) {
     const RowRecord& record = rows_[static_cast<size_t>(row)];
     rowSizes_.Set(row, SizeTree::Size::Of(record.Height, record.Hidden));
+    ChangedRows(row);
 }
 
 void FlexGrid::ColSizeChanged(int32_t col) {
     const ColRecord& column = cols_[static_cast<size_t>(col)];
     colSizes_.Set(col, SizeTree::Size::Of(column.Width, column.Hidden));
+    ChangedCols(col);
 }
 
 // Offset of a row or column from the grid's edge: the fixed and frozen ones stay put, the others
@@ -373,6 +375,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
             cols_[static_cast<size_t>(c)].Width = equal ? widest : widths[static_cast<size_t>(c - left)];
         }
         colSizes_.Invalidate();
+        ChangedCols(left);
         return;
     }
     // A row of height 0 is hidden on purpose (a deleted record, for one): it keeps height 0 and is not measured.
@@ -400,6 +403,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
         rows_[static_cast<size_t>(r)].Height = std::max(height, rowHeightMin_);
     }
     rowSizes_.Invalidate();
+    ChangedRows(0);
 }
 
 }  // namespace orvex::flexgrid

@@ -32,7 +32,14 @@ void FlexGrid::FocusRect(int32_t setting) { look_.FocusRect = Setting<FocusRectS
 void FlexGrid::ScrollBars(int32_t setting) {
     look_.ScrollBars = Setting<ScrollBarsSettings>(setting, 0, flexScrollBarBoth);
 }
-void FlexGrid::Redraw(int32_t setting) { look_.Redraw = Setting<RedrawSettings>(setting, 0, flexRDBuffered); }
+void FlexGrid::Redraw(int32_t setting) {
+    const bool wasOff = look_.Redraw == flexRDNone;
+    look_.Redraw = Setting<RedrawSettings>(setting, 0, flexRDBuffered);
+    if (wasOff && look_.Redraw != flexRDNone) {  // what changed meanwhile was not told
+        ChangedRows(0);
+        ChangedCols(0);
+    }
+}
 void FlexGrid::WallPaperAlignment(int32_t alignment) {
     look_.WallPaperAlignment = Setting<PictureAlignmentSettings>(alignment, 0, flexPicAlignTile);
 }

@@ -104,6 +104,7 @@ void FlexGrid::EraseRows(int32_t from, int32_t count) {
 
 void FlexGrid::RemapRows(const std::function<int32_t(int32_t)>& newIndex) {
     rowSizes_.Invalidate();
+    ChangedRows(0);
     if (editWindow_ != 0) {
         editor_.Row = newIndex(editor_.Row);
         if (editor_.Row < 0) CloseEditor();
@@ -125,6 +126,7 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
     if (append) {
         rows_.emplace_back();
         rowSizes_.Append(SizeTree::Size::Of(-1, false));
+        ChangedRows(at);
     }
     else InsertRows(at, 1);
     // The first scrollable row brings the cursor to it, before any handler hears of the row.

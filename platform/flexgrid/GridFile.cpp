@@ -291,6 +291,8 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
         }
         grid.rowSizes_.Invalidate();
         grid.colSizes_.Invalidate();
+        grid.ChangedRows(0);
+        grid.ChangedCols(0);
         for (const auto& cell : styles) {
             if (inScope(cell.Row, cell.Col)) {
                 const uint32_t style = grid.styles_.Intern(cell.Style);
