@@ -630,9 +630,10 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (editor_->isVisible()) return;
     const float x = TwipsOf(at.x()), y = TwipsOf(at.y());
     const int16_t shift = ShiftOf(event->modifiers());
+    // The first press and release came as a click of their own: the second completes the double click.
     pressPending_ = false;
     afterDoubleClick_ = true;
-    Post([x, y, shift](FlexGrid& grid) { grid.UserDblClick(x, y, shift); });
+    Post([x, y, shift](FlexGrid& grid) { grid.UserDoubleClickPress(x, y, shift); });
 }
 
 // The line editor's own keys while a cell is edited: Ctrl+A selects the text; Ctrl+C, Ctrl+X and

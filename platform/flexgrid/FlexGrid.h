@@ -555,7 +555,11 @@ public:
     void UserMouseDown(float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
     void UserMouseUp(float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
     void UserClick(float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
+    // A double click: the click of the first press, then UserDoubleClickPress.
     void UserDblClick(float x, float y, int16_t shift = 0);
+    // The second press and release of a double click, whose first press was a click: DblClick (which
+    // may open the editor), then MouseUp. A screen that sees the first click on its own raises this.
+    void UserDoubleClickPress(float x, float y, int16_t shift = 0);
     void UserKeyDown(int16_t keyCode, int16_t shift = 0);
     void UserKeyPress(int16_t keyAscii);
     void UserKeyUp(int16_t keyCode, int16_t shift = 0);

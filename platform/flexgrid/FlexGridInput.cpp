@@ -73,6 +73,11 @@ void FlexGrid::UserClick(float x, float y, int16_t button, int16_t shift) {
 
 void FlexGrid::UserDblClick(float x, float y, int16_t shift) {
     UserClick(x, y, flexLeftButton, shift);
+    UserDoubleClickPress(x, y, shift);
+}
+
+void FlexGrid::UserDoubleClickPress(float x, float y, int16_t shift) {
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     Raise([](FlexGridEvents& e) { e.DblClick(); });
     if (look_.Editable == flexEDKbdMouse && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_ &&
         mouseRow_ == row_ && mouseCol_ == col_) {

@@ -242,6 +242,48 @@ TEST(GridViewTest, AClickAtACellsPixelsRaisesTheEventsOfTheScriptedClick) {
     }
 }
 
+// A real double click (press, release, double-click press, release) raises what the scripted double click
+// raises, once: the first click's events are not raised twice.
+TEST(GridViewTest, ADoubleClickAtACellsPixelsRaisesTheEventsOfTheScriptedDoubleClick) {
+    const ClickCase c{"a data cell", 3, 2, false};
+    std::vector<std::string> scripted;
+    {
+        runtime::ScopedClock clock(std::make_shared<runtime::VirtualClock>());
+        forms::Application application(std::make_shared<forms::ScriptedDriver>());
+        auto form = std::make_shared<forms::Form>("frmHost");
+        flexgrid::FlexGridControl control(*form, "grd");
+        control.Extender().Move(0, 0, 6000, 3000);
+        control.Grid()->Metrics(std::make_shared<flexgrid::DefaultTextMetrics>());
+        FillOutline(*control.Grid());
+        form->Show();
+        EventLog log;
+        control.Grid()->Advise(&log);
+        const auto [x, y] = TargetOf(*control.Grid(), c);
+        control.Grid()->UserMouseMove(x, y);
+        control.Grid()->UserDblClick(x, y);
+        control.Grid()->Unadvise(&log);
+        scripted = log.Events;
+    }
+    GridOnForm shown;
+    shown.grid.Metrics(std::make_shared<flexgrid::DefaultTextMetrics>());
+    FillOutline(shown.grid);
+    GridView& view = shown.Show();
+    EventLog log;
+    shown.grid.Advise(&log);
+    const auto [x, y] = TargetOf(shown.grid, c);
+    const QPoint at = PixelOf(x, y);
+    SendMouse(view, QEvent::MouseMove, at, Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    shown.host.Settle();
+    shown.grid.Unadvise(&log);
+    EXPECT_EQ(log.Events, scripted);
+    EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "Click"), 1);
+    EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "DblClick"), 1);
+}
+
 TEST(GridViewTest, TypingIntoACellEditsItInTheEditorTheEngineOpens) {
     GridOnForm shown;
     FlexGrid& grid = shown.grid;
