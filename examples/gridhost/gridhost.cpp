@@ -156,6 +156,7 @@ void LoadAsRows(DataGrid& grid) {
                  "\"\"\"Order Date\"\"\" FROM QZTDTA.CUSTMAST WHERE \"CUSNO\" = ?",
                  ArrayOf({Variant(int32_t{1001})}));
     grid.LoadFinish(true, false);
+    grid.AutoSize(0, 1);  // the fields' texts and their values fit their columns
     grid.LoadFields(orvex::datagrid::dgLoadAsColumns);
 }
 

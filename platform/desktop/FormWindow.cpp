@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,8 @@ namespace orvex::desktop {
 namespace {
 
 int Pixels(double twips, double perPixel) { return static_cast<int>(std::lround(twips / perPixel)); }
+
+constexpr int TabStopCharacters = 4;
 
 Qt::Alignment AlignmentOf(int16_t alignment) {
     switch (alignment) {
@@ -78,7 +81,9 @@ FormWindow::FormWindow(forms::Form& form, PostInput post)
     if (form.ControlBox() && form.MinButton()) flags |= Qt::WindowMinimizeButtonHint;
     if (form.ControlBox() && form.MaxButton()) flags |= Qt::WindowMaximizeButtonHint;
     if (form.BorderStyle() == forms::vbBSNone) flags = Qt::Window | Qt::FramelessWindowHint;
-    if (form.BorderStyle() == forms::vbFixedToolWindow || form.BorderStyle() == forms::vbSizableToolWindow)
+    // Tool windows, and windows that stay out of the taskbar, are utility windows, which taskbars skip.
+    if (form.BorderStyle() == forms::vbFixedToolWindow || form.BorderStyle() == forms::vbSizableToolWindow ||
+        !form.ShowInTaskbar())
         flags |= Qt::Tool;
     setWindowFlags(flags);
     menuBar_->setNativeMenuBar(false);
@@ -285,6 +290,9 @@ void FormWindow::SyncView(View& view, double twipsX, double twipsY) {
             }
         }
         widget->setFont(ToQFont(*text->Font()));
+        // Tab stops every few characters of the box's font, as a text box has them, not Qt's 80 pixels.
+        if (auto* edit = dynamic_cast<QPlainTextEdit*>(widget))
+            edit->setTabStopDistance(TabStopCharacters * QFontMetricsF(edit->font()).averageCharWidth());
     } else if (auto* button = dynamic_cast<forms::CommandButton*>(&control)) {
         auto* shown = static_cast<QPushButton*>(widget);
         shown->setText(QString::fromStdString(button->Caption()));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -385,6 +386,26 @@ TEST(DesktopDriverTest, WithoutADisplayTheProgramSaysSoOnceAndRunsOnTheConsole) 
     if (platform != nullptr) ::setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
     if (display != nullptr) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
     ::setenv("ORVEX_DRIVER", "console", 1);
+}
+
+// Text indented by tabs, as the viewer's text view shows XML, stays in view: a tab stop is a few
+// characters wide.
+TEST(DesktopDriverTest, ATextBoxsTabStopsAreAFewCharactersWide) {
+    testing::DesktopTestHost host;
+    forms::TextBox txtXML(*host.form, "txtXML");
+    txtXML.MultiLine(true);
+    txtXML.ScrollBars(forms::vbBoth);
+    txtXML.Move(0, 0, 300 * 15, 100 * 15);
+    txtXML.Text("<a>\r\n\t\t\t<deep/>");
+    FormWindow& window = host.ShowForm();
+    auto* edit = qobject_cast<QPlainTextEdit*>(window.WidgetOf(txtXML));
+    ASSERT_NE(edit, nullptr);
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(static_cast<int>(std::string_view("<a>\n\t\t\t").size()));
+    const int indent = edit->cursorRect(cursor).left();
+    const int characters = QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("<deep/>"));
+    EXPECT_LT(indent, characters * 3) << "three tabs reach pixel " << indent;
+    EXPECT_GT(indent, characters / 2) << "tabs still indent";
 }
 
 }  // namespace
