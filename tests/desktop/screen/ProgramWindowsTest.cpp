@@ -3,6 +3,11 @@
 // test waits for the window by the server's own events and for the program's end by its process.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +98,97 @@ TEST(ProgramWindows, ASecondUpdateProgramShowsWhyItEndsInAMessageBox) {
     EXPECT_EQ(Contents(scratch / "second.out"),
               "ORVEXUpdateWarden is already running on this machine; this start changes nothing.\n");
     EXPECT_FALSE(first.Exited());
+}
+
+// One SIGTERM ends a program with all its windows: gridhost's four screens, and the Qt host, whose own
+// loop ends as any Qt program's does.
+TEST(ProgramWindows, OneSigtermEndsEachProgramWithAllItsWindows) {
+    XServer server;
+    ASSERT_TRUE(server.Connected()) << "run under xvfb-run";
+    const fs::path bin = TestEnvironment::BinaryFolder();
+    struct Case {
+        const char* program;
+        int windows;
+    };
+    for (const Case c : {Case{"gridhost", 4}, Case{"qthost", 1}}) {
+        const fs::path output = TestEnvironment::Scratch() / (std::string(c.program) + ".out");
+        orvex::testing::ChildProcess program(bin / c.program, {}, output, {"ORVEX_DRIVER=desktop"});
+        for (int window = 0; window < c.windows; ++window)
+            ASSERT_NE(server.NextMappedWindow(std::chrono::seconds(60)), 0u) << c.program << ": " << Contents(output);
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(orvex::testing::WaitUntil([&] { return program.Exited(); }, {}, {program.Pid()}))
+            << c.program << " did not end on one SIGTERM: " << Contents(output);
+        const bool ended = program.ExitedWith(0) || (WIFSIGNALED(program.Status()) && WTERMSIG(program.Status()) == SIGTERM);
+        EXPECT_TRUE(ended) << c.program << " status " << program.Status() << ": " << Contents(output);
+    }
+}
+
+// The update program on the desktop, asked to end while a suite program runs: its window refuses with
+// the message box. While the box is open the suite program ends, the update runs (the timers go on) and
+// the window keeps painting through the update's pauses; once the box is closed, the program ends, its
+// update done.
+TEST(ProgramWindows, TheUpdateWindowPaintsThroughItsPausesAndEndsOnceItsUpdateIsDone) {
+    XServer server;
+    ASSERT_TRUE(server.Connected()) << "run under xvfb-run";
+    const fs::path bin = TestEnvironment::BinaryFolder();
+    const fs::path scratch = TestEnvironment::Scratch();
+    const fs::path suiteLog = scratch / "suiteapp.log";
+    ::setenv("ORVEX_SUITEAPP_LOG", suiteLog.c_str(), 1);
+    struct Cleanup {  // the suite program the update restarts ends with the test
+        fs::path suiteLog;
+        ~Cleanup() {
+            std::ifstream in(suiteLog);
+            for (std::string word, pid; in >> word >> pid;) ::kill(std::stoi(pid), SIGKILL);
+            ::unsetenv("ORVEX_SUITEAPP_LOG");
+        }
+    } cleanup{suiteLog};
+    PrepareUpdateMachine();
+    const std::string maker = "C:\\Program Files\\Tolvane, Ltd";
+    const fs::path makerFolder = win32::Paths::ToLinux(maker);
+    const fs::path staging = win32::Paths::ToLinux("C:\\Temp\\Update");
+    fs::create_directories(staging);
+    fs::copy_file(bin / "suiteapp", makerFolder / "suiteapp");
+    std::ofstream(makerFolder / "readme.txt") << "old readme";
+    std::ofstream(staging / "readme.txt") << "new readme";
+    std::ofstream(makerFolder / "PossiblyRunningApps.ini") << "[Apps]\r\n" << maker << "\\suiteapp=Suite app\r\n";
+    std::ofstream(makerFolder / "UpdateWardenFilelist.ini")
+        << "[Files]\r\nC:\\Temp\\Update\\readme.txt=" << maker << "\\readme.txt\r\n";
+    const fs::path log = makerFolder / "Temp" / "UpdateWardenLog.txt";
+    const auto logHas = [&](const std::string& line) { return Contents(log).find(line + "\r\n") != std::string::npos; };
+    const auto waitFor = [&](const std::function<bool()>& condition, std::vector<pid_t> programs = {}) {
+        return orvex::testing::WaitUntil(condition, {scratch, makerFolder, makerFolder / "Temp"}, programs);
+    };
+
+    orvex::testing::ChildProcess suite(makerFolder / "suiteapp", {}, scratch / "suiteapp.out");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(suiteLog); }));
+    const fs::path output = scratch / "updatewarden.out";
+    orvex::testing::ChildProcess warden(bin / "updatewarden", {}, output, {"ORVEX_DRIVER=desktop"});
+    const xcb_window_t window = server.NextMappedWindow(std::chrono::seconds(60));
+    ASSERT_NE(window, 0u) << Contents(output);
+    ASSERT_TRUE(waitFor([&] { return logHas("Semaphore found for:  " + maker + "\\suiteapp"); })) << Contents(log);
+
+    warden.Signal(SIGTERM);
+    const xcb_window_t box = server.NextMappedWindow(std::chrono::seconds(60));
+    ASSERT_NE(box, 0u) << "no message box: " << Contents(output);
+    EXPECT_EQ(server.Title(box), "ORVEXUpdateWarden");
+
+    suite.Signal(SIGTERM);  // the box stays open: nobody presses OK
+    ASSERT_TRUE(waitFor([&] { return logHas("Sleeping..."); }, {warden.Pid()})) << "the end of the suite program went unnoticed: " << Contents(log);
+    constexpr uint32_t red = 0xFF0000;
+    server.CoverAndUncover(window, red);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int left = server.PixelsOf(window, red);
+    while (left != 0 && std::chrono::steady_clock::now() < end && !logHas("Updates done!")) left = server.PixelsOf(window, red);
+    EXPECT_EQ(left, 0) << "the window was not painted again during the pause";
+    EXPECT_FALSE(logHas("Updates done!")) << "the pause was over before the window was uncovered";
+
+    ASSERT_TRUE(waitFor([&] { return logHas("Updates done!"); }, {warden.Pid()})) << Contents(log);
+    EXPECT_FALSE(warden.Exited()) << "the box waits for the person";
+    server.RequestClose(box);
+    ASSERT_TRUE(waitFor([&] { return warden.Exited(); }, {warden.Pid()})) << Contents(output);
+    EXPECT_TRUE(warden.ExitedWith(0)) << Contents(output);
+    EXPECT_NE(Contents(output).find("refused to close on SIGTERM"), std::string::npos) << Contents(output);
+    EXPECT_EQ(Contents(makerFolder / "readme.txt"), "new readme");
 }
 
 }  // namespace

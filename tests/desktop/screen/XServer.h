@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -95,6 +96,35 @@ public:
         }
         std::free(image);
         return picture;
+    }
+
+    // Lays a plain window of one colour (0xRRGGBB) over the window, then takes it away again, as another
+    // program's window that the person moves away: what was under it must be drawn again by its program.
+    void CoverAndUncover(xcb_window_t window, uint32_t color) {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        if (geometry != nullptr && at != nullptr) {
+            const xcb_window_t cover = xcb_generate_id(connection_);
+            const uint32_t values[] = {color, 1};  // background, override-redirect
+            xcb_create_window(connection_, XCB_COPY_FROM_PARENT, cover, root_, at->dst_x, at->dst_y, geometry->width,
+                              geometry->height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+            xcb_map_window(connection_, cover);
+            xcb_clear_area(connection_, 0, cover, 0, 0, 0, 0);
+            std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // drawn now
+            xcb_destroy_window(connection_, cover);
+            xcb_flush(connection_);
+        }
+        std::free(geometry);
+        std::free(at);
+    }
+
+    // How many of the window's pixels have exactly the colour (0xRRGGBB); -1 when it cannot be read.
+    int PixelsOf(xcb_window_t window, uint32_t color) {
+        const Picture picture = Grab(window);
+        if (picture.Pixels.empty()) return -1;
+        return static_cast<int>(std::count(picture.Pixels.begin(), picture.Pixels.end(), color));
     }
 
     // Waits until a window manager has named itself on the root window (_NET_SUPPORTING_WM_CHECK).
