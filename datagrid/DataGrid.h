@@ -364,7 +364,9 @@ private:
     void SetupColumnsFromFields(ado::Recordset& rs);
     // The writers of the recordset's fields, by field index; a load picks them once.
     static std::vector<FieldWriter> FieldWriters(ado::Recordset& rs);
-    void WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col);
+    // record: the number of the record in the load (1 for the first), which a failure names in its
+    // Source with the field.
+    void WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col, int32_t record);
     static std::string StripQuotes(const std::string& text);
 
     std::shared_ptr<suite::DatabaseQuery> LoadQuery;

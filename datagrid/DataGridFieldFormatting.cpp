@@ -2,6 +2,7 @@
 // its values becomes cell text (each field's writer, FieldWriter, is picked once per load). The suite's IBM i tables keep dates, times, ZIP codes and telephone
 // numbers in decimal fields, recognised by precision, scale and the end of the field's name.
 #include "datagrid/DataGrid.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Strings.h"
 
 namespace orvex::datagrid {
@@ -69,8 +70,16 @@ std::vector<FieldWriter> DataGrid::FieldWriters(ado::Recordset& rs) {
     return writers;
 }
 
-void DataGrid::WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col) {
-    if (std::optional<std::string> text = writer.Text()) grd->TextMatrix(row, col, *text);
+void DataGrid::WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col, int32_t record) {
+    std::optional<std::string> text;
+    try {
+        text = writer.Text();
+    } catch (const runtime::Error& failure) {
+        // The runtime's number and text as they are; the Source says which value of the load it was.
+        throw runtime::Error(failure.Number(), failure.Description(),
+                             "DataGrid: field " + writer.Name() + " of record " + std::to_string(record));
+    }
+    if (text) grd->TextMatrix(row, col, *text);
 }
 
 }  // namespace orvex::datagrid

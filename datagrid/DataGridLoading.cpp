@@ -74,7 +74,7 @@ bool DataGrid::LoadRecordset(ado::RecordsetPtr& rsTABLE, const Variant& HeaderCa
 void DataGrid::LoadFieldsAsColumns(ado::Recordset& rs, const std::string& RowOutlineLevelColName) {
     SetupColumnsFromFields(rs);
     const std::vector<FieldWriter> writers = FieldWriters(rs);
-    while (!rs.Eof()) {
+    for (int32_t record = 1; !rs.Eof(); ++record) {
         if (RowOutlineLevelColName.empty()) {
             AddItem("", -1);
         } else {
@@ -82,7 +82,7 @@ void DataGrid::LoadFieldsAsColumns(ado::Recordset& rs, const std::string& RowOut
         }
         const int32_t row = Rows() - 1;
         for (size_t i = 0; i < writers.size(); ++i) {
-            WriteFieldValue(writers[i], row, FixedCols() + static_cast<int32_t>(i));
+            WriteFieldValue(writers[i], row, FixedCols() + static_cast<int32_t>(i), record);
         }
         if (LoadAlternateRows()) {
             AddItem("", -1);
@@ -102,7 +102,7 @@ void DataGrid::LoadFieldsAsRows(ado::Recordset& rs) {
     }
     if (LoadAlternateRows()) BackColorAlternate(BackColorFixed());
     const std::vector<FieldWriter> writers = FieldWriters(rs);
-    while (!rs.Eof()) {
+    for (int32_t record = 1; !rs.Eof(); ++record) {
         const int32_t blockStart = grd->Rows();
         grd->Rows(grd->Rows() + stride * rs.Fields().Count());
         ColAlignment(valueCol, flexAlignLeftCenter);
@@ -118,7 +118,7 @@ void DataGrid::LoadFieldsAsRows(ado::Recordset& rs) {
                 }
                 if (grd->TextMatrix(r, 0).empty()) grd->TextMatrix(r, 0, StripQuotes(name));
             }
-            WriteFieldValue(writers[static_cast<size_t>(i)], r, valueCol);
+            WriteFieldValue(writers[static_cast<size_t>(i)], r, valueCol, record);
             if (LoadAlternateRows()) grd->RowHeight(r + 1, SpacerHeight(grd->RowHeight(r + 1)));
         }
         rs.MoveNext();

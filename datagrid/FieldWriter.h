@@ -22,6 +22,8 @@ public:
     // fixed character value, or an hhmmss number that is no time). Error 94 for a Null under the rules
     // that read the value as a number.
     std::optional<std::string> Text() const;
+    // The field's name as the recordset gives it.
+    const std::string& Name() const { return field_->Name(); }
 
 private:
     enum class Rule {

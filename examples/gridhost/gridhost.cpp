@@ -216,7 +216,11 @@ int main(int argc, char** argv) {
     }
     const bool report = !arguments.empty() && arguments[0] == "--report-selection";
     if (report) arguments.erase(arguments.begin());
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].starts_with("--"))) {
+    // An option is one word; SQL text may begin with "--" too, as a comment before the statement.
+    const auto isOption = [](const std::string& argument) {
+        return argument.starts_with("--") && argument.find_first_of(" \t\r\n") == std::string::npos;
+    };
+    if (arguments.size() > 1 || (arguments.size() == 1 && isOption(arguments[0]))) {
         std::cerr << "usage: gridhost [--picture PNG] [--report-selection] [SQL]\n";
         return 2;
     }

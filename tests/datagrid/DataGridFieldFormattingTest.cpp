@@ -95,6 +95,37 @@ TEST_F(DataGridFieldFormattingTest, NullIsKeptOutOfCharacterCellsAndRefusedByThe
     EXPECT_EQ(testing::ErrorOf([&] { control->LoadRecordset(big); }), runtime::err::Overflow);
 }
 
+TEST_F(DataGridFieldFormattingTest, AFailedValueNamesItsFieldAndRecordWithTheRuntimesNumberAndText) {
+    struct Case {
+        ado::FieldInfo Field;
+        Variant Bad;
+        int32_t Number;
+    };
+    const std::vector<Case> cases = {
+        {{"NOTES", ado::adVarChar, 255, 255}, Variant::Null(), runtime::err::InvalidUseOfNull},
+        {{"ORDDTE", ado::adNumeric, 8, 0}, Number("3000000000"), runtime::err::Overflow},
+        {{"STRTM", ado::adNumeric, 4, 0}, Variant("half past nine"), runtime::err::TypeMismatch},
+    };
+    for (const Case& c : cases) {
+        for (int32_t loadFields : {0, 1}) {
+            control->LoadFields(loadFields);
+            ado::RecordsetPtr rs = testing::MakeRecordset({{"ID", ado::adInteger, 10, 255}, c.Field},
+                                                          {{Variant(int32_t{1}), Number("930")},
+                                                           {Variant(int32_t{2}), Number("1000")},
+                                                           {Variant(int32_t{3}), c.Bad}});
+            try {
+                control->LoadRecordset(rs);
+                ADD_FAILURE() << c.Field.Name << " loaded";
+            } catch (const runtime::Error& failure) {
+                EXPECT_EQ(failure.Number(), c.Number) << c.Field.Name;
+                EXPECT_EQ(failure.Description(), runtime::Error(c.Number).Description()) << c.Field.Name;
+                EXPECT_EQ(failure.Source(), "DataGrid: field " + c.Field.Name + " of record 3") << loadFields;
+            }
+        }
+    }
+    control->LoadFields(0);
+}
+
 // Dates and times written straight from the number's digits read exactly as the mask and date reader
 // read them: every month and day around the valid ranges, years around the four-digit bounds, numbers
 // with digits missing, and every hhmm and many hhmmss numbers, in one load per field.

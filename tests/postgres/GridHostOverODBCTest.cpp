@@ -58,12 +58,13 @@ CREATE TYPE QZTDTA.CUSTOMERROW AS ("CUSNO" DECIMAL(7, 0), "CUSNAM" CHAR(30), "CU
 CREATE FUNCTION QZTDTA.GETCUSTOMERS(MINCUS DECIMAL) RETURNS SETOF QZTDTA.CUSTOMERROW LANGUAGE SQL AS
     'SELECT "CUSNO", "CUSNAM", "CUSCTY" FROM QZTDTA.CUSTMAST WHERE "CUSNO" >= MINCUS ORDER BY "CUSNO"')";
 
-// What gridhost prints with the environment variable set.
-std::string GridHostOutput(const std::string& variable, const std::string& value) {
+// What gridhost prints with the environment variable set, for the SQL text given (none: its sample
+// screens).
+std::string GridHostOutput(const std::string& variable, const std::string& value, const std::string& sql = "") {
     const fs::path output = orvex::testing::TestEnvironment::Scratch() / (variable + ".txt");
     const std::string command = variable + "='" + value + "' '" +
-                                (orvex::testing::TestEnvironment::BinaryFolder() / "gridhost").string() + "' > '" +
-                                output.string() + "' 2>&1";
+                                (orvex::testing::TestEnvironment::BinaryFolder() / "gridhost").string() + "' " +
+                                (sql.empty() ? "" : "'" + sql + "' ") + "> '" + output.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(output);
     return ReadFile(output);
 }
@@ -75,10 +76,17 @@ TEST(GridHostOverODBCTest, TheSampleScreensAreTheSameFromLibraryFilesAndFromTheS
     server.Run(ServerScript("QSYS2", ReadFile(SampleScripts() / "QSYS2.sql"), false));
     server.Run(ServerProcedure);
 
-    const std::string files = GridHostOutput("ORVEX_DATABASE", testing::MakeSampleDatabase().string());
+    const fs::path sample = testing::MakeSampleDatabase();
+    const std::string files = GridHostOutput("ORVEX_DATABASE", sample.string());
     const std::string odbc = GridHostOutput("ORVEX_ODBC", server.ConnectionString());
     EXPECT_NE(files.find("Customer number"), std::string::npos) << files;
     EXPECT_EQ(odbc, files);
+
+    // SQL text that begins with a comment is SQL, not an option.
+    const std::string commented = "-- the customers of one city\nSELECT \"CUSNAM\" FROM QZTDTA.CUSTMAST";
+    const std::string fromFiles = GridHostOutput("ORVEX_DATABASE", sample.string(), commented);
+    EXPECT_EQ(fromFiles.find("usage"), std::string::npos) << fromFiles;
+    EXPECT_EQ(GridHostOutput("ORVEX_ODBC", server.ConnectionString(), commented), fromFiles);
 }
 
 }  // namespace
