@@ -621,10 +621,14 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    if (const int32_t col = ResizableColAt(at); col >= 0) {
-        // A double click on a column border fits the column to its texts.
+    const int32_t col = ResizableColAt(at), row = col < 0 ? ResizableRowAt(at) : -1;
+    if (col >= 0 || row >= 0) {
+        // A double click on a border fits that column or row to its texts.
         resizeCol_ = resizeRow_ = -1;
-        Post([col](FlexGrid& grid) { grid.AutoSize(col); });
+        Post([col, row](FlexGrid& grid) {
+            if (col >= 0) grid.AutoSize(col);
+            else grid.AutoSizeRow(row);
+        });
         return;
     }
     if (editor_->isVisible()) return;

@@ -24,7 +24,8 @@ using PostInput = std::function<void(std::function<void()>)>;
 // boxes, pictures, word wrap, row heights and hidden rows and columns. Mouse, keys, the wheel and the
 // scroll bars reach the grid as the person's input (UserMouseDown, UserKey, TopRow ...); the in-place
 // editor shows where the engine opened it. Column and row borders can be dragged where
-// AllowUserResizing allows, and a double click on a column border fits the column.
+// AllowUserResizing allows, the border following the pointer; a double click on a border fits that
+// column or row.
 //
 // One geometry: where a row or column starts and how much room it takes is the engine's answer
 // (RowPos/ColPos, ShownRowHeight/ShownColWidth); the view turns each edge into pixels once, and a

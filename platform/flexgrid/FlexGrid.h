@@ -497,6 +497,9 @@ public:
     // flexAutoSizeRowHeight the heights of the rows to their text in those columns (wrapped when
     // WordWrap is on); `equal` gives every fitted column the widest width; extraSpace is added.
     void AutoSize(int32_t col1, std::optional<int32_t> col2 = {}, bool equal = false, float extraSpace = 0);
+    // Fits one row's height to its text in every column, as AutoSize does with flexAutoSizeRowHeight
+    // (a double click on the row's border). A row of height 0 keeps it. Error 381 for a bad row.
+    void AutoSizeRow(int32_t row);
 
     // ---- the cell editor -----------------------------------------------------------------------------
     // Opens the editor on the current cell: BeforeEdit (may cancel), StartEdit (may cancel).
@@ -782,6 +785,9 @@ private:
     void Raise(Fn fn);
 
     class Measurer;
+    // The height the row's text in columns left to right needs, margins and extra space added.
+    int32_t FittedRowHeight(int32_t row, int32_t left, int32_t right, double extra, Measurer& measure) const;
+    int32_t WithinRowHeightLimits(int32_t height) const;
 
     static int32_t NextHandle();
 

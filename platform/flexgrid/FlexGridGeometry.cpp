@@ -380,30 +380,46 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
     }
     // A row of height 0 is hidden on purpose (a deleted record, for one): it keeps height 0 and is not measured.
     auto zeroHeight = [&](int32_t r) { return rows_[static_cast<size_t>(r)].Height == 0; };
-    const CellData empty;
     std::vector<int32_t> heights(rows_.size());
     for (int32_t r = 0; r < Rows(); ++r) {
-        if (zeroHeight(r)) continue;
-        int32_t tallest = 0;
-        for (int32_t c = left; c <= right; ++c) {
-            const CellData* found = FindCell(r, c);
-            const CellData& cell = found ? *found : empty;
-            const FontValue& font = measure.Font(cell);
-            const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;
-            const int32_t lines = metrics_->LineCount(font, cell.Text.empty() ? std::string_view() : measure.Text(r, c, cell), wrap);
-            tallest = std::max(tallest, Saturated(static_cast<double>(lines) * metrics_->LineHeight(font)));
-        }
-        heights[static_cast<size_t>(r)] = Saturated(tallest + 2 * TwipsPerPixel + extra);
+        if (!zeroHeight(r)) heights[static_cast<size_t>(r)] = FittedRowHeight(r, left, right, extra, measure);
     }
     const int32_t tallest = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
     for (int32_t r = 0; r < Rows(); ++r) {
         if (zeroHeight(r)) continue;
-        int32_t height = equal ? tallest : heights[static_cast<size_t>(r)];
-        if (rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
-        rows_[static_cast<size_t>(r)].Height = std::max(height, rowHeightMin_);
+        rows_[static_cast<size_t>(r)].Height = WithinRowHeightLimits(equal ? tallest : heights[static_cast<size_t>(r)]);
     }
     rowSizes_.Invalidate();
     ChangedRows(0);
+}
+
+void FlexGrid::AutoSizeRow(int32_t row) {
+    CheckRow(row);
+    RowRecord& record = rows_[static_cast<size_t>(row)];
+    if (record.Height == 0 || Cols() == 0) return;
+    Measurer measure(*this, 0, Cols() - 1);
+    record.Height = WithinRowHeightLimits(FittedRowHeight(row, 0, Cols() - 1, 0, measure));
+    RowSizeChanged(row);
+}
+
+int32_t FlexGrid::FittedRowHeight(int32_t row, int32_t left, int32_t right, double extra, Measurer& measure) const {
+    constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
+    const CellData empty;
+    int32_t tallest = 0;
+    for (int32_t c = left; c <= right; ++c) {
+        const CellData* found = FindCell(row, c);
+        const CellData& cell = found ? *found : empty;
+        const FontValue& font = measure.Font(cell);
+        const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;
+        const int32_t lines = metrics_->LineCount(font, cell.Text.empty() ? std::string_view() : measure.Text(row, c, cell), wrap);
+        tallest = std::max(tallest, Saturated(static_cast<double>(lines) * metrics_->LineHeight(font)));
+    }
+    return Saturated(tallest + 2 * TwipsPerPixel + extra);
+}
+
+int32_t FlexGrid::WithinRowHeightLimits(int32_t height) const {
+    if (rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
+    return std::max(height, rowHeightMin_);
 }
 
 }  // namespace orvex::flexgrid

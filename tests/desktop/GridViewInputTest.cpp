@@ -412,7 +412,7 @@ TEST(GridViewInput, AClickOnAnItemOfTheDroppedListChoosesIt) {
 
 // ---- resizing by hand ---------------------------------------------------------------------------
 
-TEST(GridViewInput, ADraggedBorderMovesAsItIsDraggedAndADoubleClickFitsTheColumn) {
+TEST(GridViewInput, ADraggedBorderMovesAsItIsDraggedAndADoubleClickFitsTheColumnOrRow) {
     auto grid = std::make_shared<FlexGrid>();
     grid->Move(0, 0, 6000, 3600);
     grid->Rows(5);
@@ -440,6 +440,21 @@ TEST(GridViewInput, ADraggedBorderMovesAsItIsDraggedAndADoubleClickFitsTheColumn
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&shown.view, &twice);
     EXPECT_EQ(grid->ColWidth(1), fitted->ColWidth(1)) << "as AutoSize fits it";
+
+    // A row's border in the fixed column: the row fits its two lines.
+    grid->AllowUserResizing(flexgrid::flexResizeBoth);
+    grid->TextMatrix(2, 2, "Two\rlines");
+    fitted->TextMatrix(2, 2, "Two\rlines");
+    fitted->AutoSizeMode(flexgrid::flexAutoSizeRowHeight);
+    fitted->AutoSize(0, 3);
+    shown.view.Sync();
+    const QRect fixedCell = shown.view.CellRect(2, 0);
+    const QPoint rowBorder(fixedCell.center().x(), fixedCell.bottom() + 1);
+    QMouseEvent onRow(QEvent::MouseButtonDblClick, QPointF(rowBorder), shown.view.mapToGlobal(QPointF(rowBorder)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&shown.view, &onRow);
+    EXPECT_EQ(grid->RowHeight(2), fitted->RowHeight(2));
+    EXPECT_GT(grid->RowHeight(2), fitted->RowHeight(1)) << "two lines are higher than one";
 }
 
 }  // namespace
