@@ -1,8 +1,5 @@
 #include "platform/xml/LoadedContentFilter.h"
 
-#include <libxml/parserInternals.h>
-
-#include "platform/xml/XmlErrors.h"
 #include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml {
@@ -49,8 +46,6 @@ void LoadedContentFilter::characters(std::string_view text) {
         return;
     }
     text_ += text;
-    // The load refuses a text node beyond the parser's bound on text.
-    if (text_.size() > XML_MAX_TEXT_LENGTH) RaiseXmlError("A text of the document is longer than allowed.");
 }
 
 void LoadedContentFilter::processingInstruction(std::string_view target, std::string_view data) {

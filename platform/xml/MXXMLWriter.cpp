@@ -49,7 +49,11 @@ void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_v
         output_ += '"';
     }
     pendingPrefixes_.clear();
+    // xml:space="preserve" keeps whitespace as content below the element, any other value ends that, no
+    // value inherits.
+    bool preserve = !open_.empty() && open_.back().Preserve;
     for (int32_t i = 0; i < attributes.length(); ++i) {
+        if (attributes.getQName(i) == "xml:space") preserve = attributes.getValue(i) == "preserve";
         output_ += ' ';
         output_ += attributes.getQName(i);
         output_ += "=\"";
@@ -58,7 +62,7 @@ void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_v
     }
     startTagOpen_ = true;
     // Inside text of its own, an element keeps its content as it came.
-    open_.push_back({false, verbatim});
+    open_.push_back({false, verbatim, preserve});
 }
 
 void MXXMLWriter::endElement(std::string_view, std::string_view, std::string_view qName) {
@@ -70,7 +74,7 @@ void MXXMLWriter::endElement(std::string_view, std::string_view, std::string_vie
         startTagOpen_ = false;
         return;
     }
-    if (indent_ && element.HasElements && !element.HasText) NewLine(open_.size());
+    if (indent_ && element.HasElements && !element.HasText && !element.Preserve) NewLine(open_.size());
     output_ += "</";
     output_ += qName;
     output_ += '>';
@@ -87,14 +91,6 @@ void MXXMLWriter::characters(std::string_view text) {
     output_ += pendingSpace_;
     pendingSpace_.clear();
     AppendEscaped(output_, text, false);
-}
-
-void MXXMLWriter::skippedEntity(std::string_view name) {
-    CloseStartTag();
-    if (!open_.empty()) open_.back().HasText = true;
-    output_ += pendingSpace_;
-    pendingSpace_.clear();
-    ((output_ += '&') += name) += ';';
 }
 
 void MXXMLWriter::processingInstruction(std::string_view target, std::string_view data) {

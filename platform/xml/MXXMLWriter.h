@@ -10,8 +10,10 @@ namespace orvex::xml {
 
 // Writes the content it receives as a content handler back out as XML text. With indent, every element
 // that holds only elements starts on a line of its own, one tab deeper than its parent (lines end in
-// CR LF) and whitespace-only text between elements is left out; an element with text of its own is
-// written as it came. An element without content is written as "<name/>".
+// CR LF) and whitespace-only text between elements is left out; an element with text of its own, and
+// everything below an element with xml:space="preserve" (whose whitespace is content), is written as it
+// came. An element without content is written as "<name/>". The writer writes no document type, so what
+// the text means never rests on one.
 class MXXMLWriter : public SAXContentHandler {
 public:
     bool indent() const { return indent_; }
@@ -31,16 +33,18 @@ public:
     void characters(std::string_view text) override;
     void ignorableWhitespace(std::string_view text) override { characters(text); }
     void processingInstruction(std::string_view target, std::string_view data) override;
-    // A reference to an entity that was not expanded (an external one) is written as the reference.
-    void skippedEntity(std::string_view name) override;
+    // A reference to an entity that was not expanded (an external one, never loaded) is left out: without
+    // the document type that declares it, a reference would make the text unreadable.
+    void skippedEntity(std::string_view) override {}
 
 private:
     struct Open {
         bool HasElements = false;
-        bool HasText = false;  // its content is written as it came
+        bool HasText = false;   // its content is written as it came
+        bool Preserve = false;  // xml:space="preserve" holds here: its content is written as it came
     };
 
-    bool Verbatim() const { return !indent_ || (!open_.empty() && open_.back().HasText); }
+    bool Verbatim() const { return !indent_ || (!open_.empty() && (open_.back().HasText || open_.back().Preserve)); }
     void CloseStartTag();
     void NewLine(size_t depth);
 

@@ -25,6 +25,8 @@ struct ParseState {
     // expand to at most ten times the document's own size, or 10 MB when that is more, as in a DOM load.
     size_t Delivered = 0;
     size_t Allowed = 0;
+    // The length of the text since the last node, held against the bound on one text.
+    size_t TextRun = 0;
     std::exception_ptr Failure;
     SAXAttributes Attributes;
     std::string ElementQName;
@@ -72,8 +74,12 @@ void EndDocument(void* ctx) {
 }
 
 void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri, int namespaceCount,
-                  const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
+                  const xmlChar** namespaces, int attributeCount, int defaulted, const xmlChar** attributes) {
+    // The attributes the document type gives by default come last; the element does not carry them, and
+    // a DOM load leaves them out too.
+    attributeCount -= defaulted;
     Deliver(ctx, [&](ParseState& s) {
+        s.TextRun = 0;
         for (int i = 0; i < namespaceCount; ++i) {
             s.Handler->startPrefixMapping(View(namespaces[2 * i]), View(namespaces[2 * i + 1]));
         }
@@ -93,6 +99,7 @@ void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, co
 
 void EndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
     Deliver(ctx, [&](ParseState& s) {
+        s.TextRun = 0;
         s.Handler->endElement(View(uri), View(localName), QName(prefix, localName, s.ElementQName));
     });
 }
@@ -100,19 +107,30 @@ void EndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, cons
 void Characters(void* ctx, const xmlChar* text, int length) {
     Deliver(ctx, [&](ParseState& s) {
         Count(s, static_cast<size_t>(length));
+        s.TextRun += static_cast<size_t>(length);
+        if (s.TextRun > SafeParser::MaxTextLength) RaiseXmlError(SafeParser::TextLengthError());
         s.Handler->characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
     });
 }
 
-// A CDATA section, reported with its boundaries to a lexical handler.
+// A CDATA section is a node of its own, with its boundaries reported to a lexical handler when there is one.
 void CDATABlock(void* ctx, const xmlChar* text, int length) {
-    Deliver(ctx, [](ParseState& s) { s.Lexical->startCDATA(); });
+    Deliver(ctx, [](ParseState& s) {
+        s.TextRun = 0;
+        if (s.Lexical) s.Lexical->startCDATA();
+    });
     Characters(ctx, text, length);
-    Deliver(ctx, [](ParseState& s) { s.Lexical->endCDATA(); });
+    Deliver(ctx, [](ParseState& s) {
+        s.TextRun = 0;
+        if (s.Lexical) s.Lexical->endCDATA();
+    });
 }
 
 void Comment(void* ctx, const xmlChar* text) {
-    Deliver(ctx, [&](ParseState& s) { s.Lexical->comment(View(text)); });
+    Deliver(ctx, [&](ParseState& s) {
+        s.TextRun = 0;
+        if (s.Lexical) s.Lexical->comment(View(text));
+    });
 }
 
 void EntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
@@ -125,12 +143,18 @@ void EntityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicI
 }
 
 void ProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
-    Deliver(ctx, [&](ParseState& s) { s.Handler->processingInstruction(View(target), View(data)); });
+    Deliver(ctx, [&](ParseState& s) {
+        s.TextRun = 0;
+        s.Handler->processingInstruction(View(target), View(data));
+    });
 }
 
 // A reference to an external entity, which is never loaded.
 void Reference(void* ctx, const xmlChar* name) {
-    Deliver(ctx, [&](ParseState& s) { s.Handler->skippedEntity(View(name)); });
+    Deliver(ctx, [&](ParseState& s) {
+        s.TextRun = 0;
+        s.Handler->skippedEntity(View(name));
+    });
 }
 
 struct ContextDeleter {
@@ -154,6 +178,9 @@ void SAXXMLReader::Run(std::string_view bytes, Source source) {
     state.Allowed = source == Source::FileBytes ? SIZE_MAX : std::max<size_t>(XML_MAX_TEXT_LENGTH, 10 * bytes.size());
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
     if (std::string refusal = SafeParser::AttributeLimitError(bytes); !refusal.empty()) RaiseXmlError(refusal);
+    if (source == Source::Text) {
+        if (std::string refusal = SafeParser::UnknownEncodingError(bytes); !refusal.empty()) RaiseXmlError(refusal);
+    }
 
     SafeParser::Initialise();
     std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt(
@@ -172,8 +199,8 @@ void SAXXMLReader::Run(std::string_view bytes, Source source) {
     sax.endElementNs = EndElement;
     sax.characters = Characters;
     sax.ignorableWhitespace = Characters;
-    sax.cdataBlock = lexical_ ? CDATABlock : Characters;
-    sax.comment = lexical_ ? Comment : nullptr;
+    sax.cdataBlock = CDATABlock;
+    sax.comment = Comment;
     sax.processingInstruction = ProcessingInstruction;
     sax.reference = Reference;
     SafeParser::Secure(&sax);

@@ -12,8 +12,10 @@ namespace orvex::xml {
 
 // Reads XML text and reports its content to a content handler, as SAX2 does: namespace declarations
 // by startPrefixMapping and not among the attributes; of the document type only the entities declared
-// with their text, to a declaration handler; comments and CDATA boundaries only to a lexical handler (CDATA content arrives as characters). Parsing is as safe
-// as the DOM's.
+// with their text, to a declaration handler; comments and CDATA boundaries only to a lexical handler
+// (CDATA content arrives as characters). As in a DOM load, an element's attributes are those it carries
+// (not the defaults of the document type), and no text may be longer than SafeParser::MaxTextLength.
+// Parsing is as safe as the DOM's.
 class SAXXMLReader : public runtime::Object {
 public:
     std::shared_ptr<SAXContentHandler> contentHandler() const { return handler_; }
@@ -23,8 +25,9 @@ public:
     std::shared_ptr<SAXDeclHandler> declHandler() const { return decl_; }
     void declHandler(std::shared_ptr<SAXDeclHandler> handler) { decl_ = std::move(handler); }
 
-    // Parses the text (UTF-8, whatever its declaration names). Text that is not well-formed raises an
-    // XML error naming the line and the fault; an exception of the handler passes through unchanged.
+    // Parses the text (UTF-8, whatever known encoding its declaration names). Text that is not
+    // well-formed, or that declares an encoding the system does not know, raises an XML error naming the
+    // line and the fault; an exception of the handler passes through unchanged.
     void parse(const std::string& text);
     // Parses the bytes of an XML file as DOMDocument::load reads a file: in the encoding the bytes
     // declare or begin with, within the same bounds, so that they parse exactly when the load succeeds.

@@ -6,6 +6,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/SAX2.h>
+#include <libxml/encoding.h>
 #include <libxml/globals.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -39,6 +40,27 @@ xmlEntityPtr LookUpEntity(void* ctx, const xmlChar* name) {
     return entity;
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The encoding the text's XML declaration names, or the empty text when it names none. The parser reads
+// the declaration itself; this only finds the name in one that is written as it should be.
+std::string_view DeclaredEncoding(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (!text.starts_with("<?xml") || text.size() < 6 || !IsSpace(text[5])) return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at += 8;
+    while (at < declaration.size() && IsSpace(declaration[at])) ++at;
+    if (at >= declaration.size() || declaration[at] != '=') return {};
+    ++at;
+    while (at < declaration.size() && IsSpace(declaration[at])) ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+    const size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) return {};
+    return declaration.substr(at + 1, end - at - 1);
+}
+
 struct ContextDeleter {
     void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
@@ -52,18 +74,17 @@ Context NewContext() {
 }
 
 // Parses bytes the caller has held against the bounds on size and attributes.
-std::shared_ptr<XmlDocumentData> Parse(std::string_view bytes, const char* encoding, int options) {
+std::shared_ptr<XmlDocumentData> Parse(std::string_view bytes, int options) {
     Context ctxt = NewContext();
     if (!ctxt) return nullptr;
     WhitespaceDropper dropper(ctxt.get());
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                       options);
     if (doc == nullptr) return nullptr;
     auto data = std::make_shared<XmlDocumentData>(doc);
     // The parser records standalone -1 only when the text carried no declaration.
     data->HasDeclaration = doc->standalone != -1;
-    dropper.Finish(doc);
-    return data;
+    return dropper.Finish(doc) ? data : nullptr;
 }
 
 }  // namespace
@@ -97,6 +118,21 @@ std::string AttributeLimitError(std::string_view bytes) {
     if (line == 0) return {};
     return "line " + std::to_string(line) + ": an element carries more than " +
            std::to_string(AttributeLimit::MaxAttributes) + " attributes.";
+}
+
+std::string UnknownEncodingError(std::string_view text) {
+    const std::string name(DeclaredEncoding(text));
+    if (name.empty()) return {};
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name.c_str());
+    if (handler != nullptr) {
+        xmlCharEncCloseFunc(handler);
+        return {};
+    }
+    return "line 1: Unsupported encoding " + name;
+}
+
+std::string TextLengthError() {
+    return "A text of the document is longer than " + std::to_string(MaxTextLength) + " bytes.";
 }
 
 std::string ErrorText(_xmlParserCtxt* ctxt) {
@@ -140,12 +176,15 @@ std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path) {
 
 std::shared_ptr<XmlDocumentData> ParseFileBytes(std::string_view bytes) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(bytes).empty()) return nullptr;
-    return Parse(bytes, nullptr, Options());
+    return Parse(bytes, Options());
 }
 
 std::shared_ptr<XmlDocumentData> ParseText(const std::string& text) {
-    if (text.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(text).empty()) return nullptr;
-    return Parse(text, "UTF-8", Options() | XML_PARSE_IGNORE_ENC);
+    if (text.size() > static_cast<size_t>(INT32_MAX) || !AttributeLimitError(text).empty() ||
+        !UnknownEncodingError(text).empty()) {
+        return nullptr;
+    }
+    return Parse(text, Options() | XML_PARSE_IGNORE_ENC);
 }
 
 }  // namespace orvex::xml::SafeParser

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ class XmlDocumentData;
 // document type, entity or parameter entity is ever loaded: a reference to an external entity stays a
 // reference); entities declared with their text in the document are expanded, within libxml2's bound on
 // the total expansion (an entity bomb or a quadratic blowup is refused); libxml2's size limits are kept;
-// elements nest at most MaxDepth deep and carry at most 32,767 attributes. Documents come back with
+// elements nest at most MaxDepth deep and carry at most 32,767 attributes; no text is longer than
+// MaxTextLength, whether the document comes from a file or as text. Documents come back with
 // whitespace-only text between elements dropped, unless an element asks for xml:space="preserve".
 namespace SafeParser {
 
@@ -23,6 +25,9 @@ namespace SafeParser {
 // whole process (its xmlParserMaxDepth, set by Initialise), so a host that parses XML itself in the same
 // process gets it too.
 inline constexpr unsigned MaxDepth = 2048;
+// The longest text (the characters between two other nodes, entities expanded) a document may hold, in
+// bytes of UTF-8: the parser library's own bound on a text node.
+inline constexpr size_t MaxTextLength = 10'000'000;
 
 // The bytes of a regular file, or nullopt when it cannot be read or is a folder, a pipe or a device.
 std::optional<std::string> ReadFile(const std::string& path);
@@ -31,7 +36,8 @@ std::shared_ptr<XmlDocumentData> ParseFile(const std::string& path);
 // The parsed bytes of a file (in the encoding they declare or begin with), or nullptr when they do not
 // parse.
 std::shared_ptr<XmlDocumentData> ParseFileBytes(std::string_view bytes);
-// The parsed text (UTF-8, whatever its declaration names), or nullptr when it does not parse.
+// The parsed text (UTF-8, whatever known encoding its declaration names), or nullptr when it does not
+// parse or declares an encoding the system does not know (as a file that declares one fails to load).
 std::shared_ptr<XmlDocumentData> ParseText(const std::string& text);
 
 // Sets up the parser library once: outside entities are never loaded, whoever asks.
@@ -45,6 +51,11 @@ void Secure(_xmlSAXHandler* sax);
 // tag is within the bound. It reads the bytes before the parser does: the parser's own check of an
 // overfull tag takes time quadratic in its attributes.
 std::string AttributeLimitError(std::string_view bytes);
+// The refusal of a text whose XML declaration names an encoding the system does not know, or the empty
+// text. A text is already decoded, so a known encoding's name is of no further account.
+std::string UnknownEncodingError(std::string_view text);
+// The refusal of a text longer than MaxTextLength.
+std::string TextLengthError();
 // The parser's last error as "line N: message", or a generic text.
 std::string ErrorText(_xmlParserCtxt* ctxt);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/xml/SafeParser.h"
 #include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml {
@@ -44,8 +45,14 @@ void Free(xmlNodePtr node) {
     xmlFreeNode(node);
 }
 
+bool IsLongText(xmlNodePtr node) {
+    return node->type == XML_TEXT_NODE && node->content != nullptr &&
+           std::strlen(reinterpret_cast<const char*>(node->content)) > SafeParser::MaxTextLength;
+}
+
 // Drops whitespace-only text nodes below elements that do not preserve space, all over a finished tree.
-void DropFromTree(xmlDocPtr doc) {
+// False, with the walk left unfinished, at a text longer than allowed.
+bool DropFromTree(xmlDocPtr doc) {
     std::vector<std::pair<xmlNodePtr, bool>> pending;  // element, preserve of its parent
     for (xmlNodePtr node = doc->children; node != nullptr; node = node->next) {
         if (node->type == XML_ELEMENT_NODE) pending.emplace_back(node, false);
@@ -59,12 +66,15 @@ void DropFromTree(xmlDocPtr doc) {
             xmlNodePtr next = child->next;
             if (child->type == XML_ELEMENT_NODE) {
                 pending.emplace_back(child, preserve);
+            } else if (IsLongText(child)) {
+                return false;
             } else if (!preserve && IsWhitespaceText(child)) {
                 Free(child);
             }
             child = next;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -79,7 +89,15 @@ struct WhitespaceDropper::Callbacks {
     }
 
     static void BeforeNode(void* ctx, bool cdata = false) {
-        if (WhitespaceDropper* dropper = Active(ctx)) dropper->DropLastText(static_cast<xmlParserCtxtPtr>(ctx), cdata);
+        if (WhitespaceDropper* dropper = Active(ctx)) {
+            dropper->textLength_ = 0;
+            dropper->DropLastText(static_cast<xmlParserCtxtPtr>(ctx), cdata);
+        }
+    }
+
+    static void Characters(void* ctx, const xmlChar* text, int length) {
+        xmlSAX2Characters(ctx, text, length);
+        if (WhitespaceDropper* dropper = Active(ctx)) dropper->Added(static_cast<xmlParserCtxtPtr>(ctx), length);
     }
 
     static void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
@@ -135,11 +153,21 @@ WhitespaceDropper::WhitespaceDropper(_xmlParserCtxt* ctxt) {
     sax->cdataBlock = Callbacks::CDataBlock;
     sax->reference = Callbacks::Reference;
     sax->entityDecl = Callbacks::EntityDecl;
+    sax->characters = Callbacks::Characters;
+    sax->ignorableWhitespace = Callbacks::Characters;
     ctxt->_private = this;
 }
 
-void WhitespaceDropper::Finish(_xmlDoc* doc) const {
-    if (walkAfter_) DropFromTree(doc);
+bool WhitespaceDropper::Finish(_xmlDoc* doc) const {
+    if (tooLong_) return false;
+    return !walkAfter_ || DropFromTree(doc);
+}
+
+void WhitespaceDropper::Added(_xmlParserCtxt* ctxt, int length) {
+    textLength_ += static_cast<size_t>(length);
+    if (textLength_ <= SafeParser::MaxTextLength) return;
+    tooLong_ = true;
+    xmlStopParser(ctxt);
 }
 
 void WhitespaceDropper::DropLastText(_xmlParserCtxt* ctxt, bool beforeCData) {

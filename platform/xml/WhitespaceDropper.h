@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 struct _xmlDoc;
@@ -16,6 +17,11 @@ namespace orvex::xml {
 // memory to the next node. A document that declares entities is walked once after the parse instead:
 // the parser copies an entity's nodes into the tree and merges adjacent text as it does, so the pieces
 // of one text would be judged apart.
+//
+// Since it sees every step that ends a text, the dropper also holds each text against
+// SafeParser::MaxTextLength: the parser library checks only a text that reaches it in several pieces,
+// so a long text read in one piece (as from a file's bytes) would pass where the same text given in
+// pieces fails.
 class WhitespaceDropper {
 public:
     // Wraps the tree builder's callbacks of the context. The dropper must outlive the parse.
@@ -23,8 +29,9 @@ public:
     WhitespaceDropper(const WhitespaceDropper&) = delete;
     WhitespaceDropper& operator=(const WhitespaceDropper&) = delete;
 
-    // Drops what the parse left to the end; called once, on the parsed tree.
-    void Finish(_xmlDoc* doc) const;
+    // Drops what the parse left to the end; called once, on the parsed tree. False when a text of the
+    // document is longer than allowed: the tree is then no document to keep.
+    bool Finish(_xmlDoc* doc) const;
 
 private:
     struct Callbacks;
@@ -34,8 +41,13 @@ private:
     // Records whether the element just opened keeps whitespace.
     void Opened(_xmlParserCtxt* ctxt);
 
+    // Counts text just added to the tree; stops the parse when the text is longer than allowed.
+    void Added(_xmlParserCtxt* ctxt, int length);
+
     std::vector<bool> preserve_;  // for each depth of open elements, whether it keeps whitespace
     bool walkAfter_ = false;      // the tree is walked once the parse is done
+    size_t textLength_ = 0;       // of the text since the last other node
+    bool tooLong_ = false;
 };
 
 }  // namespace orvex::xml

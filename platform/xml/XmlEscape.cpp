@@ -15,7 +15,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
             case '"': replacement = attribute ? "&quot;" : nullptr; break;
             case '\t': replacement = attribute ? "&#9;" : nullptr; break;
             case '\n': replacement = attribute ? "&#10;" : nullptr; break;
-            case '\r': replacement = attribute ? "&#13;" : nullptr; break;
+            case '\r': replacement = "&#13;"; break;
             default: break;
         }
         if (replacement == nullptr) continue;

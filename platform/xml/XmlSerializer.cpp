@@ -5,10 +5,50 @@
 
 #include <memory>
 
+#include <utility>
+#include <vector>
+
+#include "platform/xml/DOMElementWalk.h"
 #include "platform/xml/XmlDocumentData.h"
+#include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml::XmlSerializer {
 namespace {
+
+// The library writes the URI of a namespace declaration between quotes as it is held, so a URI with "&"
+// or "<" would be written as text no parser reads, and one with a line end or tab would read back
+// changed. While the tree below a node is written, each such URI is held in its escaped form; the URIs
+// are put back when the writing is done.
+class EscapedNamespaceURIs {
+public:
+    explicit EscapedNamespaceURIs(xmlNodePtr top) {
+        xmlNodePtr root = top->type == XML_DOCUMENT_NODE ? xmlDocGetRootElement(top->doc) : top;
+        for (DOMElementWalk walk(nullptr, root); !walk.Done(); walk.Next()) {
+            for (xmlNsPtr ns = walk.Native()->nsDef; ns != nullptr; ns = ns->next) Escape(ns);
+        }
+    }
+    ~EscapedNamespaceURIs() {
+        for (auto& [ns, uri] : held_) {
+            xmlFree(const_cast<xmlChar*>(ns->href));
+            ns->href = uri;
+        }
+    }
+    EscapedNamespaceURIs(const EscapedNamespaceURIs&) = delete;
+    EscapedNamespaceURIs& operator=(const EscapedNamespaceURIs&) = delete;
+
+private:
+    void Escape(xmlNsPtr ns) {
+        if (ns->href == nullptr) return;
+        const std::string_view uri(reinterpret_cast<const char*>(ns->href));
+        std::string escaped;
+        AppendEscaped(escaped, uri, true);
+        if (escaped == uri) return;
+        held_.emplace_back(ns, ns->href);
+        ns->href = xmlStrdup(reinterpret_cast<const xmlChar*>(escaped.c_str()));
+    }
+
+    std::vector<std::pair<xmlNsPtr, const xmlChar*>> held_;  // each changed declaration and its own URI
+};
 
 struct BufferDeleter {
     void operator()(xmlBufferPtr buffer) const { xmlBufferFree(buffer); }
@@ -27,6 +67,7 @@ void Append(std::string& out, xmlNodePtr node) {
 
 std::string Node(_xmlNode* node) {
     std::string out;
+    EscapedNamespaceURIs escaped(node);
     Append(out, node);
     return out;
 }
@@ -34,6 +75,7 @@ std::string Node(_xmlNode* node) {
 std::string Document(const XmlDocumentData& data) {
     std::string out;
     xmlDocPtr doc = data.Doc();
+    EscapedNamespaceURIs escaped(reinterpret_cast<xmlNodePtr>(doc));
     if (data.HasDeclaration) {
         out += "<?xml version=\"1.0\"";
         if (doc->standalone == 1) out += " standalone=\"yes\"";

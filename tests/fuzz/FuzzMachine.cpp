@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzMachine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -47,6 +48,12 @@ std::filesystem::path FuzzMachine::WriteInput(std::string_view name, const uint8
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                    static_cast<std::streamsize>(size));
     return file;
+}
+
+void FuzzMachine::Check(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz: this does not hold: %s\n", property);
+    std::abort();
 }
 
 }  // namespace orvex::fuzz

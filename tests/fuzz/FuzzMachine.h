@@ -15,6 +15,9 @@ public:
     static const std::filesystem::path& Scratch();
     // Writes the input to a file of that name in the scratch folder and returns its path.
     static std::filesystem::path WriteInput(std::string_view name, const uint8_t* data, size_t size);
+    // Ends the run as a crash ends it, with the property named, when a property the target checks does
+    // not hold.
+    static void Check(bool holds, const char* property);
 };
 
 }  // namespace orvex::fuzz

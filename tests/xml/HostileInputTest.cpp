@@ -99,7 +99,8 @@ TEST(HostileInput, IsRefusedByEveryParser) {
 }
 
 // Nothing outside the document is ever read: external entities, parameter entities and document types
-// load as the document without them, a reference to an external entity staying a reference.
+// load as the document without them, a reference to an external entity staying a reference in the DOM.
+// The SAX writer, which writes no document type, leaves such a reference out.
 TEST(HostileInput, NothingOutsideTheDocumentIsRead) {
     auto dtd = TestEnvironment::Scratch() / "outside.dtd";
     std::ofstream(dtd) << "<!ENTITY x \"SECRET\"><!ATTLIST r leak CDATA \"SECRET\">";
@@ -107,23 +108,27 @@ TEST(HostileInput, NothingOutsideTheDocumentIsRead) {
     struct Case {
         const char* name;
         std::string text;
-        std::string written;  // by the SAX path, and the DOM's root element as text
+        std::string element;  // the DOM's root element as text
+        std::string written;  // by the SAX path
     };
     const Case cases[] = {
-        {"external document type", "<!DOCTYPE r SYSTEM \"" + dtd.string() + "\"><r>&x;</r>", "<r>&x;</r>"},
-        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>a&x;b</r>", "<r>a&x;b</r>"},
-        {"network entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><r>&x;</r>", "<r>&x;</r>"},
-        {"external parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + dtd.string() + "\"> %p;]><r/>",
+        {"external document type", "<!DOCTYPE r SYSTEM \"" + dtd.string() + "\"><r>&x;</r>", "<r>&x;</r>", "<r/>"},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>a&x;b</r>",
+         "<r>a&x;b</r>", "<r>ab</r>"},
+        {"network entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><r>&x;</r>", "<r>&x;</r>",
          "<r/>"},
+        {"external parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + dtd.string() + "\"> %p;]><r/>",
+         "<r/>", "<r/>"},
         {"public document type",
-         "<!DOCTYPE r PUBLIC \"-//X//DTD X//EN\" \"http://127.0.0.1:9/x.dtd\"><r leak=\"no\"/>", "<r leak=\"no\"/>"},
+         "<!DOCTYPE r PUBLIC \"-//X//DTD X//EN\" \"http://127.0.0.1:9/x.dtd\"><r leak=\"no\"/>", "<r leak=\"no\"/>",
+         "<r leak=\"no\"/>"},
     };
     for (const auto& c : cases) {
         for (bool fromFile : {false, true}) {
             DOMDocument doc;
             ASSERT_TRUE(fromFile ? doc.load(WriteScratch(c.text)) : doc.loadXML(c.text)) << c.name;
             EXPECT_EQ(doc.xml().find("SECRET"), std::string::npos) << c.name;
-            EXPECT_EQ(doc.documentElement()->xml(), c.written) << c.name;
+            EXPECT_EQ(doc.documentElement()->xml(), c.element) << c.name;
         }
         EXPECT_EQ(Written(c.text), c.written) << c.name;
     }

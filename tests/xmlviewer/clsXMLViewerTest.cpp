@@ -175,6 +175,33 @@ TEST_F(ViewerClass, AFileThatDoesNotParseIsShownAsItsRawText) {
     EXPECT_TRUE(Last().txtXML.Visible());
 }
 
+// A file that declares an encoding the system does not know is no document in either view: opened in
+// the grid or in the text view, and switched to the other, it shows as its raw text and never as rows.
+TEST_F(ViewerClass, AnUnknownEncodingIsRefusedByBothViewsAlike) {
+    const std::string raw = "<?xml version=\"1.0\" encoding=\"X-NONE\"?>\n<orders><order id=\"1\"/></orders>";
+    WriteFile(file, raw);
+    for (const char* first : {"mnuViewAsGrid", "mnuViewAsText"}) {
+        const bool gridFirst = std::string(first) == "mnuViewAsGrid";
+        forms::SaveSetting(App, "XMLViewer", "mnuViewAsGrid", gridFirst ? "True" : "False");
+        forms::SaveSetting(App, "XMLViewer", "mnuViewAsText", gridFirst ? "False" : "True");
+        person->Do("look", Window, [&](forms::Application&, forms::Form* form) {
+            frmXMLViewer& window = Viewer(form);
+            EXPECT_EQ(window.Grid().Rows(), window.Grid().FixedRows()) << first;
+            if (!gridFirst) {
+                EXPECT_EQ(window.txtXML.Text(), raw);
+            }
+        });
+        person->Click(Window, gridFirst ? "mnuViewAsText" : "mnuViewAsGrid");
+        person->Click(Window, "cmdExit");
+        viewer.LoadFile(file.string());
+        EXPECT_EQ(Last().txtXML.Text(), raw) << first;
+        EXPECT_TRUE(Last().txtXML.Visible()) << first;
+        EXPECT_EQ(Last().Grid().Rows(), Last().Grid().FixedRows()) << first;
+    }
+    EXPECT_EQ(person->MessageBoxes(), (std::vector<std::string>{"No valid document to load.", "Failed to parse XML.",
+                                                                "Failed to parse XML."}));
+}
+
 TEST_F(ViewerClass, AnEditedValueChangesTheDocumentSurvivesViewSwitchesAndIsSaved) {
     const fs::path target = TestEnvironment::Scratch() / "saved.xml";
     WriteFile(target, "<older>" + std::string(500, 'x') + "</older>");  // replaced whole, longer than the new text

@@ -79,7 +79,8 @@ TEST_F(ViewerDocumentLayer, OneRowPerElementAndAttributeInDocumentOrder) {
     EXPECT_EQ(viewer->prg.Max(), 4);
 }
 
-// Entities declared in the document show expanded in both views; an external one stays a reference.
+// Entities declared in the document show expanded in both views; an external one, never loaded, is no
+// row of the grid and is left out of the text, which carries no document type to declare it.
 TEST_F(ViewerDocumentLayer, DeclaredEntitiesShowExpandedInBothViews) {
     const std::string text =
         "<!DOCTYPE r [<!ENTITY e \"x\"><!ENTITY far SYSTEM \"http://127.0.0.1:9/far\">]><r a=\"&e;\"><b>&e;&far;</b></r>";
@@ -87,7 +88,7 @@ TEST_F(ViewerDocumentLayer, DeclaredEntitiesShowExpandedInBothViews) {
     EXPECT_EQ(Rows(), (std::vector<Row>{{"r", "", 0, true, true, true},
                                         {"a", "x", 1, false, true, true},
                                         {"b", "", 1, true, true, true}}));
-    EXPECT_EQ(frmXMLViewer::FormatXMLText(text), "<r a=\"x\">\r\n\t<b>x&far;</b>\r\n</r>");
+    EXPECT_EQ(frmXMLViewer::FormatXMLText(text), "<r a=\"x\">\r\n\t<b>x</b>\r\n</r>");
 }
 
 // A document nested as deep as the parser allows is shown in both views; a deeper one is refused.
