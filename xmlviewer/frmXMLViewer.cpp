@@ -370,7 +370,7 @@ std::optional<std::string> Indented(const std::function<void(xml::SAXXMLReader&,
     } catch (const runtime::Error&) {
         return std::nullopt;
     }
-    return writer->output();
+    return writer->TakeOutput();
 }
 
 }  // namespace
@@ -458,6 +458,10 @@ void frmXMLViewer::SwitchView(forms::Menu& Target, forms::Menu& Other) {
         CheckMenuPair(Target, Other);
         const bool saveEnabled = cmdSave.Enabled();
         MousePointer(forms::vbHourglass);
+        // The grid is hidden in the text view and built anew when it shows again: its rows go first, and
+        // with their attribute nodes their hold on the tree, so that the tree is freed before the text is
+        // parsed again.
+        if (mnuViewAsText.Checked()) Grid().Rows(Grid().FixedRows());
         if (!Document) Document = std::make_shared<xml::DOMDocument40>();
         if (!Document->loadXML(xml)) {
             forms::MsgBox("Failed to parse XML.", forms::vbOKOnly, "Error");

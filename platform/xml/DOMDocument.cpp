@@ -33,11 +33,23 @@ void DOMDocument::Replace(std::shared_ptr<XmlDocumentData> data) {
     node_ = reinterpret_cast<xmlNodePtr>(data_->Doc());
 }
 
-bool DOMDocument::load(const std::string& path) { return Take(SafeParser::ParseFile(path)); }
+bool DOMDocument::load(const std::string& path) {
+    return Load([&] { return SafeParser::ParseFile(path); });
+}
 
-bool DOMDocument::loadBytes(std::string_view bytes) { return Take(SafeParser::ParseFileBytes(bytes)); }
+bool DOMDocument::loadBytes(std::string_view bytes) {
+    return Load([&] { return SafeParser::ParseFileBytes(bytes); });
+}
 
-bool DOMDocument::loadXML(const std::string& text) { return Take(SafeParser::ParseText(text)); }
+bool DOMDocument::loadXML(const std::string& text) {
+    return Load([&] { return SafeParser::ParseText(text); });
+}
+
+bool DOMDocument::Load(const std::function<std::shared_ptr<XmlDocumentData>()>& parse) {
+    // The tree held so far goes before the new one is built, unless node objects still hold it.
+    Replace(EmptyDocument());
+    return Take(parse());
+}
 
 bool DOMDocument::Take(std::shared_ptr<XmlDocumentData> data) {
     const bool parsed = data != nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ public:
 
 private:
     void Replace(std::shared_ptr<XmlDocumentData> data);
+    // Replaces the document by what the parse gives, letting the old tree go first.
+    bool Load(const std::function<std::shared_ptr<XmlDocumentData>()>& parse);
     // Replaces the document by a parsed one; an empty document and False when there is none.
     bool Take(std::shared_ptr<XmlDocumentData> data);
 };

@@ -23,6 +23,8 @@ public:
     // The text written so far; writing it replaces what was written.
     const std::string& output() const { return output_; }
     void output(std::string text) { output_ = std::move(text); }
+    // Hands the text written so far over without a copy; the output is empty afterwards.
+    std::string TakeOutput() { return std::exchange(output_, {}); }
 
     void startDocument() override;
     void endDocument() override;
