@@ -1,8 +1,10 @@
 // The XML viewer as a person meets it, whole processes from start to end: the sample host opens a
 // generated record-style document (10 MB and 50 MB) in the grid view and in the text view, beside
-// xmllint reading the same file (--noout) and indenting it (--format). The run ends with the ratios
-// of the medians and the peak memory of each side. Goals: the grid view within 1.5x of xmllint --noout,
-// the text view within 1.4x of xmllint --format with memory within 1.5x. The documents and the host's
+// xmllint reading the same file (--noout) and indenting it (--format); and it opens a 200 MB document in
+// the grid view and switches to the text view, beside xmllint --format of it. The run ends with the
+// ratios of the medians and the peak memory of each side. Goals: the grid view at xmllint --noout's
+// speed or better with no more memory; the text view within 1.4x of xmllint --format with memory within
+// 1.5x; the switch within 1.5x of xmllint --format with no more memory. The documents and the host's
 // settings live in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "bench/support/BenchFolder.h"
@@ -66,12 +69,21 @@ void BM_ViewerText(benchmark::State& state) {
     orvex::bench::TimeChild(state, {ORVEX_VIEWERHOST, file, "--text"});
 }
 
+// The host opens in the grid view (no view stored yet) and the person switches to the text view.
+void BM_ViewerSwitch(benchmark::State& state) {
+    const std::string file = Document(state.range(0)).string();
+    fs::remove_all(Folder() / "config");
+    orvex::bench::TimeChild(state, {ORVEX_VIEWERHOST, file, "--text"});
+}
+
 void BM_XmllintFormat(benchmark::State& state) {
     orvex::bench::TimeChild(state, {"xmllint", "--format", Document(state.range(0)).string()});
 }
 
-void Register(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(10)->Arg(50)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->Unit(
+void Register(benchmark::internal::Benchmark* benchmark, std::initializer_list<int64_t> megabytes = {10, 50},
+              int repetitions = 5) {
+    for (int64_t size : megabytes) benchmark->Arg(size);
+    benchmark->UseManualTime()->Iterations(1)->Repetitions(repetitions)->ReportAggregatesOnly()->Unit(
         benchmark::kMillisecond);
 }
 
@@ -82,6 +94,9 @@ int main(int argc, char** argv) {
     Register(benchmark::RegisterBenchmark("BM_XmllintNoout", BM_XmllintNoout));
     Register(benchmark::RegisterBenchmark("BM_ViewerText", BM_ViewerText));
     Register(benchmark::RegisterBenchmark("BM_XmllintFormat", BM_XmllintFormat));
+    // The switch of a large document, paired with its yardstick, in fewer repetitions.
+    Register(benchmark::RegisterBenchmark("BM_ViewerSwitch", BM_ViewerSwitch), {200}, 3);
+    Register(benchmark::RegisterBenchmark("BM_XmllintFormat", BM_XmllintFormat), {200}, 3);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     orvex::bench::RatioReporter reporter({
@@ -89,6 +104,7 @@ int main(int argc, char** argv) {
         {"grid view, 50 MB", "BM_ViewerGrid/50", "xmllint --noout", "BM_XmllintNoout/50"},
         {"text view, 10 MB", "BM_ViewerText/10", "xmllint --format", "BM_XmllintFormat/10"},
         {"text view, 50 MB", "BM_ViewerText/50", "xmllint --format", "BM_XmllintFormat/50"},
+        {"grid to text view, 200 MB", "BM_ViewerSwitch/200", "xmllint --format", "BM_XmllintFormat/200"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
