@@ -52,6 +52,11 @@ Form* Application::FindForm(std::string_view name) const {
 Control* Application::ActiveControl() const { return active_ != nullptr ? active_->ActiveControl() : nullptr; }
 
 int Application::DoEvents() {
+    ++doEventsDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{doEventsDepth_};
     ProcessEvents();
     return static_cast<int>(forms_.size());
 }

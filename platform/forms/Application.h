@@ -52,6 +52,8 @@ public:
     // Runs what is due now: the person's due actions, then the due timers. Returns the number of
     // loaded windows.
     int DoEvents();
+    // True while a handler runs DoEvents (the program's own loop is not the one turning).
+    bool InDoEvents() const { return doEventsDepth_ > 0; }
     // The event loop: runs until no window is loaded.
     void Run();
     // Runs the event loop until `done` holds (a nested loop, as a modal window runs).
@@ -101,6 +103,7 @@ private:
     std::vector<Timer*> timers_;
     int64_t timerSequence_ = 0;
     int defaultPlacements_ = 0;
+    int doEventsDepth_ = 0;
     Application* previous_;
 };
 

@@ -74,6 +74,9 @@ CloseSignals::Listening::~Listening() { --loopsRunning; }
 bool CloseSignals::Pending() const { return pendingSignal.load() != 0; }
 
 bool CloseSignals::Deliver(Application& application) {
+    // A handler that lets events through with DoEvents is not interrupted: its timer could not tick
+    // again while a window's answer (a message box) waits, so the request waits for the loop.
+    if (application.InDoEvents()) return false;
     if (const int signal = pendingSignal.exchange(0); signal != 0) {
         askedWhileIdle_ = false;
         for (const std::string& window : AskToClose(application, signal))

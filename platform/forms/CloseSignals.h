@@ -29,7 +29,7 @@ public:
     // A signal came and waits to be delivered.
     bool Pending() const;
     // Delivers the signal that came, or asks again after a refusal once the program is idle: true when
-    // windows were asked to close.
+    // windows were asked to close. Nothing is delivered inside DoEvents: the loop delivers it.
     bool Deliver(Application& application);
 
     // Marks the time an event loop runs; only then does a signal wait for delivery.

@@ -124,6 +124,28 @@ TEST_F(ConsoleTest, EndSignalsAskEveryWindowToCloseAndARefusingWindowEndsOnceIts
     }
 }
 
+// A handler that lets events through with DoEvents is not interrupted by the request to end: its window
+// is asked once the handler has returned to the loop, so its timer may still tick while a question waits.
+TEST_F(ConsoleTest, ASignalThatComesWhileAHandlerRunsDoEventsWaitsForTheLoop) {
+    std::ostringstream errors;
+    Application application(std::make_shared<ConsoleDriver>(input, output, true, errors));
+    std::vector<std::string> log;
+    auto form = std::make_shared<LoggingForm>(log);
+    Timer tmrWork(*form, "tmrWork", 100);
+    tmrWork.OnTimer = [&] {
+        tmrWork.Enabled(false);
+        log.push_back("tick");
+        std::raise(SIGTERM);
+        DoEvents();
+        log.push_back("tick done");
+    };
+    form->Show();
+
+    application.Run();
+
+    EXPECT_THAT(log, ElementsAre("Load", "Activate", "tick", "tick done", "QueryUnload 3", "Unload"));
+}
+
 TEST(CloseSignalsOutsideTheLoop, ASignalOutsideTheProgramsLoopHasItsUsualEffect) {
     // A host that made an Application on the console and waits in a loop of its own: the signal ends it.
     const pid_t child = ::fork();

@@ -113,8 +113,17 @@ TEST(ProgramWindows, OneSigtermEndsEachProgramWithAllItsWindows) {
     for (const Case c : {Case{"gridhost", 4}, Case{"qthost", 1}}) {
         const fs::path output = TestEnvironment::Scratch() / (std::string(c.program) + ".out");
         orvex::testing::ChildProcess program(bin / c.program, {}, output, {"ORVEX_DRIVER=desktop"});
-        for (int window = 0; window < c.windows; ++window)
-            ASSERT_NE(server.NextMappedWindow(std::chrono::seconds(60)), 0u) << c.program << ": " << Contents(output);
+        std::vector<std::pair<int, int>> places;
+        for (int window = 0; window < c.windows; ++window) {
+            const xcb_window_t shown = server.NextMappedWindow(std::chrono::seconds(60));
+            ASSERT_NE(shown, 0u) << c.program << ": " << Contents(output);
+            places.push_back(server.Position(shown));
+        }
+        // Several windows cascade from the work area's corner, each one step further down and right.
+        for (size_t next = 1; next < places.size(); ++next) {
+            EXPECT_GT(places[next].first, places[next - 1].first) << c.program << " window " << next;
+            EXPECT_GT(places[next].second, places[next - 1].second) << c.program << " window " << next;
+        }
         program.Signal(SIGTERM);
         ASSERT_TRUE(orvex::testing::WaitUntil([&] { return program.Exited(); }, {}, {program.Pid()}))
             << c.program << " did not end on one SIGTERM: " << Contents(output);

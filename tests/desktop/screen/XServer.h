@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::desktop::testing {
@@ -96,6 +97,17 @@ public:
         }
         std::free(image);
         return picture;
+    }
+
+    // Where the window's top-left corner is on the screen.
+    std::pair<int, int> Position(xcb_window_t window) {
+        std::pair<int, int> place{0, 0};
+        if (auto* at = xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0),
+                                                       nullptr)) {
+            place = {at->dst_x, at->dst_y};
+            std::free(at);
+        }
+        return place;
     }
 
     // Lays a plain window of one colour (0xRRGGBB) over the window, then takes it away again, as another
