@@ -185,6 +185,7 @@ struct ClickCase {
     const char* what;
     int32_t row, col;
     bool nodeButton;
+    bool doubleClick = false;  // press, release, double-click press, release
 };
 
 std::pair<float, float> TargetOf(const FlexGrid& grid, const ClickCase& c) {
@@ -195,11 +196,14 @@ std::pair<float, float> TargetOf(const FlexGrid& grid, const ClickCase& c) {
     return {static_cast<float>(pixel.x() * GridView::TwipsPerPixel), static_cast<float>(pixel.y() * GridView::TwipsPerPixel)};
 }
 
+// A real double click raises what the scripted double click raises, once: the first click's events are
+// not raised twice.
 TEST(GridViewTest, AClickAtACellsPixelsRaisesTheEventsOfTheScriptedClick) {
     const ClickCase cases[] = {
         {"a data cell", 3, 2, false},
         {"the node button of an outline row", 1, 1, true},
         {"a fixed cell", 0, 2, false},
+        {"a double click on a data cell", 3, 2, false, true},
     };
     for (const ClickCase& c : cases) {
         std::vector<std::string> scripted;
@@ -217,8 +221,13 @@ TEST(GridViewTest, AClickAtACellsPixelsRaisesTheEventsOfTheScriptedClick) {
             EventLog log;
             control.Grid()->Advise(&log);
             const auto [x, y] = TargetOf(*control.Grid(), c);
-            flexgrid::GridActions::ClickAt(*person, "frmHost", control.Grid(), x, y);
-            application.DoEvents();
+            if (c.doubleClick) {
+                control.Grid()->UserMouseMove(x, y);
+                control.Grid()->UserDblClick(x, y);
+            } else {
+                flexgrid::GridActions::ClickAt(*person, "frmHost", control.Grid(), x, y);
+                application.DoEvents();
+            }
             control.Grid()->Unadvise(&log);
             scripted = log.Events;
             scriptedCollapsed = control.Grid()->IsCollapsed(1);
@@ -234,54 +243,17 @@ TEST(GridViewTest, AClickAtACellsPixelsRaisesTheEventsOfTheScriptedClick) {
         SendMouse(view, QEvent::MouseMove, at, Qt::NoButton);
         SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
         SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        if (c.doubleClick) {
+            SendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+            SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        }
         shown.host.Settle();
         shown.grid.Unadvise(&log);
         EXPECT_EQ(log.Events, scripted) << c.what;
+        EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "Click"), 1) << c.what;
         EXPECT_EQ(shown.grid.IsCollapsed(1), scriptedCollapsed) << c.what;
         EXPECT_FALSE(log.Events.empty()) << c.what;
     }
-}
-
-// A real double click (press, release, double-click press, release) raises what the scripted double click
-// raises, once: the first click's events are not raised twice.
-TEST(GridViewTest, ADoubleClickAtACellsPixelsRaisesTheEventsOfTheScriptedDoubleClick) {
-    const ClickCase c{"a data cell", 3, 2, false};
-    std::vector<std::string> scripted;
-    {
-        runtime::ScopedClock clock(std::make_shared<runtime::VirtualClock>());
-        forms::Application application(std::make_shared<forms::ScriptedDriver>());
-        auto form = std::make_shared<forms::Form>("frmHost");
-        flexgrid::FlexGridControl control(*form, "grd");
-        control.Extender().Move(0, 0, 6000, 3000);
-        control.Grid()->Metrics(std::make_shared<flexgrid::DefaultTextMetrics>());
-        FillOutline(*control.Grid());
-        form->Show();
-        EventLog log;
-        control.Grid()->Advise(&log);
-        const auto [x, y] = TargetOf(*control.Grid(), c);
-        control.Grid()->UserMouseMove(x, y);
-        control.Grid()->UserDblClick(x, y);
-        control.Grid()->Unadvise(&log);
-        scripted = log.Events;
-    }
-    GridOnForm shown;
-    shown.grid.Metrics(std::make_shared<flexgrid::DefaultTextMetrics>());
-    FillOutline(shown.grid);
-    GridView& view = shown.Show();
-    EventLog log;
-    shown.grid.Advise(&log);
-    const auto [x, y] = TargetOf(shown.grid, c);
-    const QPoint at = PixelOf(x, y);
-    SendMouse(view, QEvent::MouseMove, at, Qt::NoButton);
-    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
-    SendMouse(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
-    shown.host.Settle();
-    shown.grid.Unadvise(&log);
-    EXPECT_EQ(log.Events, scripted);
-    EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "Click"), 1);
-    EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "DblClick"), 1);
 }
 
 TEST(GridViewTest, TypingIntoACellEditsItInTheEditorTheEngineOpens) {
