@@ -1,7 +1,6 @@
 #include "platform/flexgrid/CellRow.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
@@ -9,7 +8,6 @@
 
 #include "platform/flexgrid/RowBlockPool.h"
 #include "platform/runtime/Error.h"
-#include "platform/runtime/Sanitizers.h"
 
 namespace orvex::flexgrid {
 
@@ -19,24 +17,6 @@ static_assert(sizeof(GridCell) % alignof(uint16_t) == 0, "the widths follow the 
 namespace {
 
 size_t BlockBytes(size_t count) { return sizeof(uint32_t) + count * (sizeof(GridCell) + sizeof(uint16_t)); }
-
-// Under AddressSanitizer each row's block comes from the C heap, where the sanitizer guards its ends.
-void* AllocateBlock(size_t bytes) {
-#ifdef ORVEX_ADDRESS_SANITIZER
-    return std::malloc(bytes);
-#else
-    return RowBlockPool::Shared().Allocate(bytes);
-#endif
-}
-
-void ReleaseBlock(void* block, size_t bytes) {
-#ifdef ORVEX_ADDRESS_SANITIZER
-    (void)bytes;
-    std::free(block);
-#else
-    RowBlockPool::Shared().Release(block, bytes);
-#endif
-}
 
 }  // namespace
 
@@ -50,12 +30,12 @@ CellRow& CellRow::operator=(CellRow&& other) noexcept {
 
 CellRow::Block* CellRow::NewBlock(size_t count) {
     if (count > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
-    void* memory = AllocateBlock(BlockBytes(count));
+    void* memory = AllocateGridBlock(BlockBytes(count));
     if (!memory) runtime::Raise(runtime::err::OutOfMemory);
     return new (memory) Block{static_cast<uint32_t>(count)};
 }
 
-void CellRow::DeleteBlock(Block* block) { ReleaseBlock(block, BlockBytes(block->Count)); }
+void CellRow::DeleteBlock(Block* block) { ReleaseGridBlock(block, BlockBytes(block->Count)); }
 
 void CellRow::Free() {
     if (!block_) return;

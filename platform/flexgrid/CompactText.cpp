@@ -1,10 +1,10 @@
 #include "platform/flexgrid/CompactText.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 
+#include "platform/flexgrid/RowBlockPool.h"
 #include "platform/runtime/Error.h"
 
 namespace orvex::flexgrid {
@@ -34,8 +34,15 @@ char* CompactText::Block() const {
     return block;
 }
 
+void CompactText::FreeBlock() {
+    char* block = Block();
+    uint32_t length = 0;
+    std::memcpy(&length, block, sizeof length);
+    ReleaseGridBlock(block, sizeof length + length);
+}
+
 void CompactText::Release() {
-    if (IsOnHeap()) std::free(Block());
+    if (IsOnHeap()) FreeBlock();
     std::memset(bytes_, 0, sizeof bytes_);
 }
 
@@ -53,13 +60,13 @@ void CompactText::assign(std::string_view text) {
         unsigned char next[sizeof bytes_] = {};
         if (!text.empty()) std::memcpy(next, text.data(), text.size());
         next[Tag] = static_cast<unsigned char>(text.size());
-        if (IsOnHeap()) std::free(Block());
+        if (IsOnHeap()) FreeBlock();
         std::memcpy(bytes_, next, sizeof bytes_);
         return;
     }
     if (text.size() > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
     const auto length = static_cast<uint32_t>(text.size());
-    char* block = static_cast<char*>(std::malloc(sizeof length + length));
+    char* block = static_cast<char*>(AllocateGridBlock(sizeof length + length));
     if (!block) runtime::Raise(runtime::err::OutOfMemory);
     std::memcpy(block, &length, sizeof length);
     std::memcpy(block + sizeof length, text.data(), length);

@@ -1,14 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace orvex::flexgrid {
 
-// A cell's text in 12 bytes: up to 11 bytes kept inline, longer text in one heap block of its
-// exact size (its length, then its bytes). Text longer than 4 GiB - 1 bytes fails with error 7.
+// A cell's text in 12 bytes: up to 11 bytes kept inline, longer text in one block of its exact size
+// (its length, then its bytes) from the grids' block pool, beside the rows' blocks. Text longer than
+// 4 GiB - 1 bytes fails with error 7.
 class CompactText {
 public:
     static constexpr size_t InlineCapacity = 11;
@@ -23,9 +23,9 @@ public:
         assign(text);
         return *this;
     }
-    // Nothing is cleared on the way out: only a text on the heap has anything to give back.
+    // Nothing is cleared on the way out: only a text in a block has anything to give back.
     ~CompactText() {
-        if (IsOnHeap()) std::free(Block());
+        if (IsOnHeap()) FreeBlock();
     }
 
     std::string_view view() const;
@@ -44,6 +44,7 @@ private:
 
     bool IsOnHeap() const { return bytes_[Tag] == OnHeap; }
     char* Block() const;
+    void FreeBlock();  // gives the block back, leaving the bytes as they are
     void Release();
 
     unsigned char bytes_[12] = {};

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/runtime/Sanitizers.h"
+
 namespace orvex::flexgrid {
 
 // A chunk starts with this record; its slots follow, all of one size. Slots never handed out lie past
@@ -135,6 +137,23 @@ void RowBlockPool::Release(void* block, size_t bytes) {
 size_t RowBlockPool::Chunks() const {
     std::lock_guard lock(mutex_);
     return chunks_;
+}
+
+void* AllocateGridBlock(size_t bytes) {
+#ifdef ORVEX_ADDRESS_SANITIZER
+    return std::malloc(bytes);
+#else
+    return RowBlockPool::Shared().Allocate(bytes);
+#endif
+}
+
+void ReleaseGridBlock(void* block, size_t bytes) {
+#ifdef ORVEX_ADDRESS_SANITIZER
+    (void)bytes;
+    std::free(block);
+#else
+    RowBlockPool::Shared().Release(block, bytes);
+#endif
 }
 
 }  // namespace orvex::flexgrid

@@ -4,7 +4,7 @@
 
 namespace orvex::flexgrid {
 
-// Memory for the grid's row blocks. A grid of a million rows holds a million blocks of one size; taken
+// Memory for the grid's row blocks and long cell texts. A grid of a million rows holds a million blocks of one size; taken
 // one by one from the C heap, each of its 4 KiB pages is a separate fault when first written, and the
 // faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB, aligned;
 // every chunk of a size after its first is marked for transparent huge pages, so the memory of a large
@@ -53,5 +53,10 @@ private:
     SizeClass classes_[Classes + 1];
     size_t chunks_ = 0;
 };
+
+// The blocks of the grids' rows and long cell texts: from the shared pool, or under AddressSanitizer from
+// the C heap, where the sanitizer guards each block's ends. Release takes the `bytes` Allocate was given.
+void* AllocateGridBlock(size_t bytes);
+void ReleaseGridBlock(void* block, size_t bytes);
 
 }  // namespace orvex::flexgrid
