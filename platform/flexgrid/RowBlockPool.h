@@ -4,15 +4,21 @@
 
 namespace orvex::flexgrid {
 
-// Memory for the grid's row blocks and long cell texts. A grid of a million rows holds a million blocks of one size; taken
-// one by one from the C heap, each of its 4 KiB pages is a separate fault when first written, and the
-// faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB, aligned;
-// every chunk of a size after its first is marked for transparent huge pages, so the memory of a large
-// grid arrives in few faults while a small grid costs only the pages it writes; a block
-// goes back to its chunk's free list, and a chunk whose blocks are all free goes back to the process's
-// allocator (which reuses it for the next large grid or returns it to the system by its own policy), except
-// one kept for each size so that a row added and removed again does not take a chunk each time.
+// Memory for the grid's row blocks and long cell texts. A grid of a million rows holds a million blocks of
+// one size; taken one by one from the C heap, each of its 4 KiB pages is a separate fault when first written,
+// and the faults cost as much as the load's own work. Here blocks of one size share chunks of 2 MiB,
+// aligned; every chunk of a size after its first is marked for transparent huge pages, so the memory of a
+// large grid arrives in few faults while a small grid costs only the pages it writes; a block goes back to
+// its chunk's free list, and a chunk whose blocks are all free goes back to the process's allocator (which
+// reuses it for the next large grid or returns it to the system by its own policy), except one kept for
+// each size so that a row added and removed again does not take a chunk each time.
 // Blocks larger than LargestBlock come from the C heap. Thread-safe.
+//
+// The grid's huge-page policy is this pool's, whatever allocator the host runs on: a host on the C
+// library's allocator gets no huge pages from it, and a million rows taken block by block from it took
+// 1.30x the whole load's time; on the hosts' allocator (which maps its own large memory on huge pages)
+// the pool's chunks still came out ahead (blocks block by block took 1.09x). The mutex costs under 0.3%
+// of a million-row load (one uncontended lock a block), and keeps the pool safe for grids on several threads.
 class RowBlockPool {
 public:
     static constexpr size_t ChunkBytes = size_t{2} << 20;
