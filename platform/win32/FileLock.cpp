@@ -1,25 +1,38 @@
 #include "platform/win32/FileLock.h"
 
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileError.h"
+#include "platform/win32/SharedFolder.h"
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex::win32 {
 
 FileLock::FileLock(const std::filesystem::path& file, Mode mode) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0) ::fchmod(fd, 0666);
-    else fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // another account's lock file
+    int fd = -1;
+    try {
+        const SharedFolder folder(file.has_parent_path() ? file.parent_path() : ".", 0755);
+        // A shared lock needs no more than reading: every account may take it.
+        fd = folder.OpenFile(file.filename().string(), O_RDONLY, true, 0644);
+    } catch (const runtime::Error& refused) {
+        error_ = EACCES;
+        errorNumber_ = refused.Number();
+        reason_ = refused.Description();
+        return;
+    }
     if (fd < 0) {
-        error_ = errno;
+        Fail(errno, file);
         return;
     }
     while (::flock(fd, mode == Mode::Wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        error_ = errno;
+        const int error = errno;
         ::close(fd);
+        Fail(error, file);
         return;
     }
     fd_ = fd;
@@ -27,6 +40,18 @@ FileLock::FileLock(const std::filesystem::path& file, Mode mode) {
 
 FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+void FileLock::Fail(int error, const std::filesystem::path& file) {
+    error_ = error;
+    errorNumber_ = FileErrorNumber(error, file);
+}
+
+std::string FileLock::Reason() const { return reason_.empty() ? std::strerror(error_) : reason_; }
+
+void FileLock::RaiseError() const {
+    if (reason_.empty()) runtime::Raise(errorNumber_);
+    runtime::Raise(errorNumber_, reason_);
 }
 
 }  // namespace orvex::win32

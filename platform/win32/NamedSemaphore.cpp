@@ -1,7 +1,10 @@
 #include "platform/win32/NamedSemaphore.h"
 
+#include "platform/runtime/Error.h"
+#include "platform/win32/FileError.h"
 #include "platform/win32/FileLock.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/SharedFolder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -34,6 +37,9 @@ namespace fs = std::filesystem;
 constexpr uint32_t Magic = 0x4D53524F;  // "ORSM"
 constexpr size_t MappedSize = 4096;
 constexpr size_t MaxNameCharacters = 260;
+// Every character of a name takes at most four bytes of UTF-8; a name of more bytes is refused whatever
+// it counts in characters.
+constexpr size_t MaxNameBytes = 4 * MaxNameCharacters;
 
 size_t CharacterCount(const std::string& text) {
     size_t count = 0;
@@ -65,31 +71,13 @@ std::string FileNameOf(const std::string& name) {
     return encoded.substr(0, 200) + suffix;
 }
 
-// A folder every account may create files in, as /tmp.
-void EnsureSharedFolder(const fs::path& folder) {
-    if (::mkdir(folder.c_str(), 01777) == 0) ::chmod(folder.c_str(), 01777);
-}
-
-fs::path NamespaceFolder(const NamedSemaphore::Name& name) {
-    fs::path root = NamedSemaphore::RootFolder();
-    fs::create_directories(root.parent_path());
-    EnsureSharedFolder(root);
-    fs::path folder = root / (name.global ? std::string("global") : "session-" + std::to_string(NamedSemaphore::LoginSession()));
-    EnsureSharedFolder(folder);
-    return folder;
-}
-
-DWORD Win32ErrorOf(int error) {
-    switch (error) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case ENOMEM:
-    case ENOSPC: return ERROR_NOT_ENOUGH_MEMORY;
-    default: return ERROR_INVALID_FUNCTION;
-    }
+// The folder of a namespace: shared by every account, as /tmp is.
+std::unique_ptr<SharedFolder> NamespaceFolder(const NamedSemaphore::Name& name) {
+    const fs::path root = NamedSemaphore::RootFolder();
+    const SharedFolder rootFolder(root, 01777);
+    return std::make_unique<SharedFolder>(
+        root / (name.global ? std::string("global") : "session-" + std::to_string(NamedSemaphore::LoginSession())),
+        01777);
 }
 
 }  // namespace
@@ -115,7 +103,7 @@ std::optional<NamedSemaphore::Name> NamedSemaphore::ParseName(const std::string&
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::nullopt;
     }
-    if (CharacterCount(rest) > MaxNameCharacters) {
+    if (CharacterCount(rest) > MaxNameCharacters || rest.size() > MaxNameBytes) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return std::nullopt;
     }
@@ -137,32 +125,39 @@ uint32_t NamedSemaphore::LoginSession() {
 
 std::shared_ptr<NamedSemaphore> NamedSemaphore::Open(const Name& name, bool writable, bool create, int32_t initial,
                                                      int32_t maximum, mode_t mode, bool* created) {
+    static_assert(MaxNameBytes <= sizeof Shared::name, "a name fits its record");
+    static_assert(sizeof(Shared) <= MappedSize, "the record fits its mapping");
     if (created) *created = false;
-    fs::path folder;
+    std::unique_ptr<SharedFolder> folder;
     try {
         folder = NamespaceFolder(name);
-    } catch (const fs::filesystem_error& error) {
-        SetLastError(Win32ErrorOf(error.code().value()));
+    } catch (const runtime::Error&) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    FileLock lock(folder / ".lock");
+    FileLock lock(folder->Path() / ".lock");
     if (!lock.Held()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    fs::path file = folder / FileNameOf(name.name);
+    const std::string fileName = FileNameOf(name.name);
+    const fs::path file = folder->Path() / fileName;
+    const auto fail = [&](int error) {
+        SetLastError(Win32ErrorOf(error, file));
+        return nullptr;
+    };
     int access = create || writable ? O_RDWR : O_RDONLY;
-    int fd = ::open(file.c_str(), access | O_CLOEXEC | O_NOFOLLOW);
+    int fd = folder->OpenFile(fileName, access, false, 0);
     bool fresh = false;
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // No handle holds it: what is left is the file of a semaphore that has already vanished.
         if (!create) {
-            ::unlink(file.c_str());
+            folder->RemoveFile(fileName);
             ::close(fd);
             SetLastError(ERROR_FILE_NOT_FOUND);
             return nullptr;
         }
-        if (::unlink(file.c_str()) == 0) {
+        if (folder->RemoveFile(fileName)) {
             ::close(fd);
             fd = -1;
             errno = ENOENT;
@@ -171,28 +166,29 @@ std::shared_ptr<NamedSemaphore> NamedSemaphore::Open(const Name& name, bool writ
         }
     }
     if (fd < 0) {
-        if (errno != ENOENT || !create) {
-            SetLastError(Win32ErrorOf(errno));
-            return nullptr;
-        }
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd < 0) {
-            SetLastError(Win32ErrorOf(errno));
-            return nullptr;
-        }
-        ::fchmod(fd, mode);
-        fresh = true;
+        if (errno != ENOENT || !create) return fail(errno);
+        fd = folder->OpenFile(fileName, O_RDWR, true, mode, &fresh);
+        if (fd < 0) return fail(errno);
+    }
+    // Whatever another account left under the name must be one plain file that holds a whole record:
+    // no pipe, device or second name of another file, and nothing shorter than the mapping.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        (!fresh && info.st_size < static_cast<off_t>(MappedSize))) {
+        ::close(fd);
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
     }
     if (fresh && ::ftruncate(fd, MappedSize) != 0) {
-        SetLastError(Win32ErrorOf(errno));
+        const int error = errno;
         ::close(fd);
-        return nullptr;
+        return fail(error);
     }
     void* mapped = ::mmap(nullptr, MappedSize, access == O_RDWR ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (mapped == MAP_FAILED) {
-        SetLastError(Win32ErrorOf(errno));
+        const int error = errno;
         ::close(fd);
-        return nullptr;
+        return fail(error);
     }
     auto* shared = static_cast<Shared*>(mapped);
     if (fresh) {

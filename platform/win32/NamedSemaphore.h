@@ -22,6 +22,8 @@ namespace orvex::win32 {
 // when the process crashes or is killed with SIGKILL, so a semaphore vanishes with its last holder
 // whatever way that holder ends. Opening, creating and closing are serialised per namespace by an
 // exclusive lock on the folder's ".lock" file, which the kernel likewise releases with a dead process.
+// The folders are shared folders (see SharedFolder): a folder or file another account prepared in their
+// place is refused (ERROR_ACCESS_DENIED, ERROR_INVALID_HANDLE), never followed or given another mode.
 class NamedSemaphore : public KernelObject {
 public:
     struct Name {
@@ -29,7 +31,7 @@ public:
         std::string name;  // without the namespace prefix
     };
     // Splits "Global\x", "Local\x" or "x" (local). Fails (the last error is set) for an empty name,
-    // a backslash in the name, or a name longer than 260 characters.
+    // a backslash in the name, or a name longer than 260 characters or 1,040 bytes.
     static std::optional<Name> ParseName(const std::string& fullName);
 
     // Opens an existing semaphore, or creates it when `create` is set and it does not exist (then

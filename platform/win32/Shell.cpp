@@ -1,6 +1,7 @@
 #include "platform/win32/Shell.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/win32/FileError.h"
 #include "platform/win32/Paths.h"
 
 #include <cerrno>
@@ -20,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t Started = 42;
-constexpr int32_t BadFormat = 11;
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> parts;
@@ -63,15 +63,11 @@ std::optional<fs::path> OnPath(const std::string& name) {
     return std::nullopt;
 }
 
-int32_t CodeOfErrno(int error) {
-    switch (error) {
-    case ENOENT: return SE_ERR_FNF;
-    case ENOTDIR: return SE_ERR_PNF;
-    case EACCES:
-    case EPERM: return SE_ERR_ACCESSDENIED;
-    case ENOEXEC: return BadFormat;
-    default: return SE_ERR_NOASSOC;
-    }
+// The shell's result for a failed start: the Windows error code where it is one of the shell's own
+// (2, 3, 5, 8, 11), 31 for any other failure.
+int32_t CodeOfErrno(int error, const fs::path& file) {
+    const DWORD code = Win32ErrorOf(error, file);
+    return code <= 32 && code != ERROR_INVALID_FUNCTION ? static_cast<int32_t>(code) : SE_ERR_NOASSOC;
 }
 
 // Starts a process that belongs to no one: a grandchild in a session of its own, so that it lives on
@@ -112,7 +108,7 @@ int32_t StartDetached(const std::vector<std::string>& arguments, const fs::path&
     while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
     ::close(report[0]);
-    return got == sizeof error ? CodeOfErrno(error) : Started;
+    return got == sizeof error ? CodeOfErrno(error, arguments.front()) : Started;
 }
 
 }  // namespace

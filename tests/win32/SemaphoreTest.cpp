@@ -80,6 +80,12 @@ TEST(SemaphoreTest, NamesAndNamespaces) {
         {"Global\\" + longest, 0},
         {"Global\\" + std::string(259, 'n') + "\xC3\xA9", 0},  // 260 characters, 261 bytes
         {"Global\\" + longest + "n", ERROR_FILENAME_EXCED_RANGE},
+        {"Global\\" + [] {  // 260 characters of four bytes each: the longest name in bytes
+             std::string name;
+             for (int i = 0; i < 260; ++i) name += "\xF0\x9F\x98\x80";
+             return name;
+         }(), 0},
+        {"Global\\" + std::string(5000, '\x80'), ERROR_FILENAME_EXCED_RANGE},  // no character, 5,000 bytes
         {"Local\\odd %/:*?\"<>|. name", 0},
         {"Global\\a\\b", ERROR_PATH_NOT_FOUND},
         {"Global\\", ERROR_INVALID_NAME},
