@@ -205,7 +205,9 @@ void GridPrinter::PrintGrid(PrintableGrid& Grid, std::string& DocumentTitle, boo
     }
     context.reset();
     cairo_surface_finish(surface);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    // A write that failed while the surface finished is not always in the surface's status: the sink's
+    // own record decides too.
+    if (sink.Error != 0 || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         win32::RaiseFileError(sink.Error != 0 ? sink.Error : EIO, file);
     }
     owned.reset();

@@ -19,6 +19,13 @@ struct Fault {
 std::mutex faultsMutex;
 std::vector<Fault> faults;
 
+struct CountedFault {
+    int failAt = 0;  // 0: not counting
+    int errnoValue = 0;
+    int counted = 0;
+};
+CountedFault counting;
+
 }  // namespace
 
 void FileFaults::Inject(FileOperation operation, const std::string& path, int32_t errorNumber, int times) {
@@ -30,6 +37,23 @@ void FileFaults::Inject(FileOperation operation, const std::string& path, int32_
 void FileFaults::Clear() {
     std::lock_guard lock(faultsMutex);
     faults.clear();
+    counting = {};
+}
+
+void FileFaults::FailCall(int n, int errnoValue) {
+    std::lock_guard lock(faultsMutex);
+    counting = {n, errnoValue, 0};
+}
+
+int FileFaults::CountedCalls() {
+    std::lock_guard lock(faultsMutex);
+    return counting.counted;
+}
+
+int FileFaults::Call() {
+    std::lock_guard lock(faultsMutex);
+    if (counting.failAt == 0) return 0;
+    return ++counting.counted == counting.failAt ? counting.errnoValue : 0;
 }
 
 void FileFaults::Check(FileOperation operation, const std::filesystem::path& linuxPath) {
@@ -50,6 +74,8 @@ void FileFaults::Check(FileOperation operation, const std::filesystem::path& lin
 ScopedFileFault::ScopedFileFault(FileOperation operation, const std::string& path, int32_t errorNumber, int times) {
     FileFaults::Inject(operation, path, errorNumber, times);
 }
+
+ScopedFileFault::ScopedFileFault(int n, int errnoValue) { FileFaults::FailCall(n, errnoValue); }
 
 ScopedFileFault::~ScopedFileFault() { FileFaults::Clear(); }
 

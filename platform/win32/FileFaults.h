@@ -20,12 +20,24 @@ public:
     static void Clear();
     // Raises the injected error when one applies to this operation (called by the file functions).
     static void Check(FileOperation operation, const std::filesystem::path& linuxPath);
+
+    // The counting form: from now on, the I/O calls of every file written whole (creating its new file,
+    // each write, the flush, the close, the rename) are counted, and the `n`th one fails with the
+    // system error `errnoValue` (ENOSPC: a full disk). Cleared by Clear.
+    static void FailCall(int n, int errnoValue);
+    // I/O calls counted since FailCall.
+    static int CountedCalls();
+    // Counts one I/O call of a file written whole: the errno it is to fail with, 0 to go on (called by
+    // the file functions).
+    static int Call();
 };
 
 // Injects for the life of the scope; every injected fault is cleared at its end.
 class ScopedFileFault {
 public:
     ScopedFileFault(FileOperation operation, const std::string& path, int32_t errorNumber, int times = -1);
+    // The counting form: the `n`th I/O call fails with `errnoValue`.
+    ScopedFileFault(int n, int errnoValue);
     ~ScopedFileFault();
     ScopedFileFault(const ScopedFileFault&) = delete;
     ScopedFileFault& operator=(const ScopedFileFault&) = delete;

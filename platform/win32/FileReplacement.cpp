@@ -47,24 +47,35 @@ bool IsTemporarySuffix(const std::string& suffix) {
     return dash != std::string::npos && digits(suffix.substr(0, dash)) && digits(suffix.substr(dash + 1));
 }
 
-// Opens a new temporary file beside the target; -1 with errno set when the folder refuses it.
-int OpenTemporary(const fs::path& target, fs::path& temporary) {
+// Opens a new temporary file beside the target, created with `mode` as far as the umask allows; -1 with
+// errno set when the folder refuses it.
+int OpenTemporary(const fs::path& target, fs::path& temporary, mode_t mode) {
     static std::atomic<unsigned> counter{0};
     for (;;) {
         temporary = FolderOf(target) /
                     (TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
 }
 
-// The replaced file keeps its owner and group where the process may set them, then its mode (a change
-// of owner clears the set-user-ID bit, so the mode comes last).
-void KeepOwnerAndMode(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+// The new file takes the old one's owner and group where the process may set them, then its final
+// mode (a change of owner clears the set-user-ID bit, so the mode comes last). Only the temporary file
+// this replacement has just created is changed.
+void SetOwnerAndMode(int fd, const struct stat* old, std::optional<mode_t> mode) {
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
         // Neither may be given away: the new file stays the process's own.
     }
-    ::fchmod(fd, old.st_mode & 07777);
+    if (mode) ::fchmod(fd, *mode);
+}
+
+// A pipe or a device the caller named is written in place, opened without blocking so that a pipe
+// nobody reads is an error at once; the writes themselves then wait for the reader as usual.
+int OpenInPlace(const fs::path& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fd;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // In a sticky folder (as /tmp) only the owner of a file or of the folder may rename over the file.
@@ -77,24 +88,29 @@ bool RenameRefused(const fs::path& target, const struct stat& old) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const fs::path& target) : named_(target), target_(FollowLinks(target)) {
+FileReplacement::FileReplacement(const fs::path& target, std::optional<mode_t> mode)
+    : named_(target), target_(FollowLinks(target)) {
     struct stat old {};
-    bool exists = ::stat(target_.c_str(), &old) == 0;
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) runtime::Raise(runtime::err::PathFileAccessError);
     // A read-only file is refused as opening it for writing would refuse it, never replaced.
     if (exists && ::access(target_.c_str(), W_OK) != 0) RaiseFileError(errno, named_);
-    if (!exists || (S_ISREG(old.st_mode) && !RenameRefused(target_, old))) {
-        fd_ = OpenTemporary(target_, temporary_);
-        if (fd_ >= 0) {
-            if (exists) KeepOwnerAndMode(fd_, old);
-            return;
-        }
-        int error = errno;
-        temporary_.clear();
-        if (error != EACCES && error != EPERM && error != EROFS) RaiseFileError(error, named_);
+    if (exists && !S_ISREG(old.st_mode)) {
+        fd_ = OpenInPlace(target_);
+        if (fd_ < 0) RaiseFileError(errno, named_);
+        return;
     }
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) RaiseFileError(errno, named_);
+    // A file that may not be replaced whole is not written at all: writing it in place could leave it torn.
+    if (exists && RenameRefused(target_, old)) RaiseFileError(EACCES, named_);
+    if (!mode && exists) mode = old.st_mode & 07777;
+    if (const int injected = FileFaults::Call()) RaiseFileError(injected, named_);
+    fd_ = OpenTemporary(target_, temporary_, mode.value_or(0666));
+    if (fd_ < 0) {
+        const int error = errno;
+        temporary_.clear();
+        RaiseFileError(error, named_);
+    }
+    SetOwnerAndMode(fd_, exists ? &old : nullptr, mode);
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
@@ -120,13 +136,17 @@ void FileReplacement::Commit() {
     if (fd_ < 0) runtime::Raise(runtime::err::BadFileNameOrNumber);
     try {
         FileFaults::Check(FileOperation::Flush, named_);
+        if (const int injected = FileFaults::Call()) Fail(injected);
         // A FIFO or a device may not support fsync; what it was given is all it gets.
         if (::fsync(fd_) != 0 && !(InPlace() && (errno == EINVAL || errno == EROFS))) Fail(errno);
         int fd = fd_;
         fd_ = -1;
+        const int closeInjected = FileFaults::Call();
         if (::close(fd) != 0) Fail(errno);
+        if (closeInjected != 0) Fail(closeInjected);
         if (InPlace()) return;
         FileFaults::Check(FileOperation::Rename, named_);
+        if (const int injected = FileFaults::Call()) Fail(injected);
         if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
     } catch (...) {
         Abandon();
@@ -141,14 +161,15 @@ void FileReplacement::Commit() {
     if (error != 0) RaiseFileError(error, named_);
 }
 
-void FileReplacement::Replace(const fs::path& target, const std::function<void(int fd)>& write) {
-    FileReplacement replacement(target);
+void FileReplacement::Replace(const fs::path& target, const std::function<void(int fd)>& write,
+                              std::optional<mode_t> mode) {
+    FileReplacement replacement(target, mode);
     write(replacement.Descriptor());
     replacement.Commit();
 }
 
-void FileReplacement::Replace(const fs::path& target, const std::string& bytes) {
-    FileReplacement replacement(target);
+void FileReplacement::Replace(const fs::path& target, const std::string& bytes, std::optional<mode_t> mode) {
+    FileReplacement replacement(target, mode);
     replacement.Write(bytes);
     replacement.Commit();
 }

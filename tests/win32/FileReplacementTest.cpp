@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -114,51 +115,77 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
     }
 }
 
-TEST_F(FileReplacementTest, PermissionsDecideBetweenRefusingReplacingAndWritingInPlace) {
+TEST_F(FileReplacementTest, AFileThatCannotBeReplacedWholeIsRefusedAndNeverWrittenInPlace) {
     // A read-only file is refused and kept.
     ::chmod(target.c_str(), 0444);
     EXPECT_EQ(RunUnprivileged([&] { return ErrorOf([&] { FileReplacement::Replace(target, std::string("new")); }); }),
               70);
     EXPECT_EQ(Read(target), "old");
 
-    // A folder that refuses a temporary file: a writable file in it is written in place, a new file refused.
+    // A writable file in a folder that refuses a temporary file, and another account's file in a sticky
+    // folder (which lets it be written but not renamed over): 70, the old file whole and the same file.
     ::chmod(target.c_str(), 0666);
+    const auto before = StatOf(target);
+    for (const mode_t folderMode : {0555, 01777}) {
+        ::chmod(folder.c_str(), folderMode);
+        EXPECT_EQ(RunUnprivileged([&] { return ErrorOf([&] { FileReplacement::Replace(target, std::string("new")); }); }),
+                  70)
+            << std::oct << folderMode;
+        EXPECT_EQ(Read(target), "old");
+        EXPECT_EQ(StatOf(target).st_ino, before.st_ino);
+    }
     ::chmod(folder.c_str(), 0555);
-    auto before = StatOf(target);
-    EXPECT_EQ(RunUnprivileged([&] { return ErrorOf([&] { FileReplacement::Replace(target, std::string("new")); }); }),
-              0);
-    EXPECT_EQ(Read(target), "new");
-    EXPECT_EQ(StatOf(target).st_ino, before.st_ino);
     EXPECT_EQ(RunUnprivileged([&] {
                   return ErrorOf([&] { FileReplacement::Replace(folder / "other.csv", std::string("x")); });
               }),
               70);
-
-    // A sticky folder lets another account write the file but not rename over it.
-    ::chmod(folder.c_str(), 01777);
-    before = StatOf(target);
-    EXPECT_EQ(RunUnprivileged([&] { return ErrorOf([&] { FileReplacement::Replace(target, std::string("in place")); }); }),
-              0);
-    EXPECT_EQ(Read(target), "in place");
-    EXPECT_EQ(StatOf(target).st_ino, before.st_ino);
     ::chmod(folder.c_str(), 0777);
     EXPECT_EQ(Names(), std::vector<std::string>{"report.csv"});
 }
 
-TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
+// The temporary file is created with the mode the new file ends with, so that nobody can open it in
+// between with the looser mode the umask would give: a private file is never readable by others.
+TEST_F(FileReplacementTest, TheNewFileIsCreatedWithItsFinalMode) {
+    ::chmod(target.c_str(), 0600);
+    const mode_t umask = ::umask(0);
+    struct {
+        std::optional<mode_t> asked;
+        mode_t seen = 0;
+    } cases[] = {{std::nullopt}, {0640}};
+    for (auto& c : cases) {
+        FileReplacement::Replace(
+            target,
+            [&](int fd) {
+                struct stat info {};
+                ::fstat(fd, &info);
+                c.seen = info.st_mode & 07777;
+            },
+            c.asked);
+    }
+    ::umask(umask);
+    EXPECT_EQ(cases[0].seen, 0600u) << "the old file's mode";
+    EXPECT_EQ(cases[1].seen, 0640u) << "the mode asked for";
+    EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u);
+}
+
+TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlaceAndAPipeNobodyReadsFailsAtOnce) {
     fs::create_symlink("/dev/full", folder / "full.csv");
     EXPECT_EQ(ErrorOf([&] { FileReplacement::Replace(folder / "full.csv", std::string("new")); }), 61);
     EXPECT_TRUE(fs::is_symlink(folder / "full.csv"));
 
     const fs::path pipe = folder / "pipe.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { FileReplacement::Replace(pipe, std::string("nobody reads")); }), 57);
     std::string received;
     std::thread reader([&] {  // a pipe is read as a stream: ReadAllBytes takes regular files only
         std::ifstream in(pipe, std::ios::binary);
         received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     });
-    FileReplacement::Replace(pipe, std::string("through the pipe"));
+    // The reader opens the pipe in its own time: the writer tries until it is there.
+    int32_t error = 57;
+    while (error == 57) error = ErrorOf([&] { FileReplacement::Replace(pipe, std::string("through the pipe")); });
     reader.join();
+    EXPECT_EQ(error, 0);
     EXPECT_EQ(received, "through the pipe");
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
