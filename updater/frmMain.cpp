@@ -17,9 +17,11 @@
 #include "updater/modRegistry.h"
 #include "updater/modReplaceFile.h"
 #include "updater/modScreenText.h"
+#include "updater/modServerHelper.h"
 #include "updater/modShell.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace orvex::updater {
 namespace {
@@ -43,6 +45,13 @@ runtime::StdFontPtr SansSerif(double size) {
 std::string ErrorLine(const Error& error) { return "Error!" + std::to_string(error.Number()) + CrLf + error.Description(); }
 
 std::string WithoutBackslashes(const std::string& path) { return runtime::Replace(path, "\\", ""); }
+
+// Adds text at the end of a status box and leaves the caret there, without copying what the box holds
+// (a long update run adds tens of thousands of lines).
+void AppendText(forms::TextBox& box, const std::string& text) {
+    box.SelStart(std::numeric_limits<int32_t>::max());
+    box.SelText(text);
+}
 
 // An empty line, or one of blanks only: it names nothing and is skipped.
 bool IsBlank(const std::string& line) { return runtime::TrimBlanks(line).empty(); }
@@ -197,20 +206,18 @@ void frmMain::SetBigStatus(const std::string& BigStatus) {
 void frmMain::AddStatus(const std::string& StatusText, const std::string& WaitingText, bool NoLineBreak) {
     const std::string separator = NoLineBreak ? "" : CrLf;
     if (!StatusText.empty()) {
-        txtStatus.Text(txtStatus.Text() + separator + StatusText);
-        txtStatus.SelStart(static_cast<int32_t>(runtime::Len(txtStatus.Text())));
+        AppendText(txtStatus, separator + StatusText);
         WriteLog(StatusText);
     }
     if (!WaitingText.empty()) {
-        std::string waiting = txtWaitingFor.Text() + separator + WaitingText;
+        std::string waiting = separator + WaitingText;
         if (WaitingText != ".") {
             WriteLog(WaitingText);
         } else if (++WaitingDotCount_ > 100) {
             WaitingDotCount_ = 0;
             waiting += CrLf;
         }
-        txtWaitingFor.Text(waiting);
-        txtWaitingFor.SelStart(static_cast<int32_t>(runtime::Len(waiting)));
+        AppendText(txtWaitingFor, waiting);
     }
     forms::DoEvents();
 }
@@ -230,14 +237,21 @@ void frmMain::WriteLog(const std::string& LogText) {
         }
         win32::TextFileWriter::AppendLine(LogFolder_ + "UpdateWardenLog.txt", LogText);
     } catch (const Error& error) {
-        txtStatus.Text(txtStatus.Text() + CrLf + ErrorLine(error));
+        AppendText(txtStatus, CrLf + ErrorLine(error));
     }
 }
 
-bool frmMain::RefuseUntrusted(const std::string& path) {
+bool frmMain::RefuseUntrusted(const std::string& path, bool destination) {
     const std::optional<uid_t> owner = modFileTrust::RequiredOwner();
     if (!owner) return false;
-    const std::string reason = modFileTrust::UntrustedReason(win32::Paths::ToLinux(path), *owner);
+    std::filesystem::path file;
+    try {
+        file = win32::Paths::ToLinux(path);
+    } catch (const Error&) {  // no path at all (52): the step that uses it reports that
+        return false;
+    }
+    const std::string reason = destination ? modFileTrust::UntrustedDestinationReason(file, *owner)
+                                           : modFileTrust::UntrustedReason(file, *owner);
     if (reason.empty()) return false;
     Log("Refusing " + path + " as root:  " + reason + ".");
     return true;
@@ -377,6 +391,11 @@ bool frmMain::UpdatesNotApplied() {
 
 // One replacement "source=destination[=...]"; false when the line could not be applied.
 bool frmMain::ApplyLine(const std::string& line, int32_t& DeleteRetryCount) {
+    // A NUL would cut the names where the file system reads them: such a line names no file.
+    if (line.find('\0') != std::string::npos) {
+        Log(ErrorLine(Error(runtime::err::BadFileNameOrNumber)));
+        return false;
+    }
     const std::optional<std::string> target = DestinationOf(line);
     if (!target) {  // a line without "="
         Log(ErrorLine(Error(runtime::err::SubscriptOutOfRange)));
@@ -385,13 +404,14 @@ bool frmMain::ApplyLine(const std::string& line, int32_t& DeleteRetryCount) {
     const std::string source = runtime::Split(line, "=")[0];
     const std::string& destination = *target;
     // Running as root, the run neither installs nor loads code that another account could have written.
-    if ((FileSystem::FileExists(source) && RefuseUntrusted(source)) ||
-        (FileSystem::FileExists(destination) && RefuseUntrusted(destination)))
+    if ((FileSystem::FileExists(source) && RefuseUntrusted(source)) || RefuseUntrusted(destination, true))
         return false;
     const bool IsCOMFile = modCOM::IsCOMServer(destination);
+    LogHelperWait();
     if (IsCOMFile) {
         Log("Unregistering:  " + destination);
         modRegSvr32::UnregisterServer(destination);
+        LogHelperWait();
     }
     Log("Killing:  " + destination);
     DeleteStep(destination, DeleteRetryCount);
@@ -399,8 +419,14 @@ bool frmMain::ApplyLine(const std::string& line, int32_t& DeleteRetryCount) {
     if (IsCOMFile) {
         Log("Re-registering:  " + destination);
         modRegSvr32::RegisterServer(destination);
+        LogHelperWait();
     }
     return copied;
+}
+
+// A wait on the registration helper that ran out is logged: the run went on without its answer.
+void frmMain::LogHelperWait() {
+    if (const std::string problem = modServerHelper::TakeWaitProblem(); !problem.empty()) Log(problem);
 }
 
 // Checks that the installed file can be replaced, without removing it: the copy step puts the new file

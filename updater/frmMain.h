@@ -50,9 +50,9 @@ private:
     void AddStatus(const std::string& StatusText, const std::string& WaitingText, bool NoLineBreak);
     void Log(const std::string& StatusText) { AddStatus(StatusText, {}, false); }
     void WriteLog(const std::string& LogText);
-    // Running as root: logs that the program refuses a file another account could have written, and
-    // gives true.
-    bool RefuseUntrusted(const std::string& path);
+    // Running as root: logs that the program refuses a file another account could have written (or,
+    // for a `destination`, could redirect, whether it exists or not), and gives true.
+    bool RefuseUntrusted(const std::string& path, bool destination = false);
     std::optional<std::vector<std::string>> LoadAppList();
     bool AllAppsDead();
     void RestartApps();
@@ -63,6 +63,7 @@ private:
     void LogBlankLine();
     void RemoveStagedCopies(const std::vector<std::string>& lines);
     bool ApplyLine(const std::string& line, int32_t& DeleteRetryCount);
+    void LogHelperWait();
     void DeleteStep(const std::string& destination, int32_t& DeleteRetryCount);
     bool CopyStep(const std::string& source, const std::string& destination);
 

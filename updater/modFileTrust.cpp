@@ -42,6 +42,18 @@ std::string UntrustedReason(const std::filesystem::path& file, uid_t trustedOwne
     return FolderChainProblem(folder, trustedOwner);
 }
 
+std::string UntrustedDestinationReason(const std::filesystem::path& file, uid_t trustedOwner) {
+    const std::filesystem::path parent = std::filesystem::absolute(file).parent_path();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(parent, error);
+    if (error) return UntrustedFolderReason(parent, trustedOwner);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "folder " + folder.string() + " is writable by group or others";
+    if (::lstat((folder / file.filename()).c_str(), &info) == 0) return UntrustedReason(file, trustedOwner);
+    return FolderChainProblem(folder, trustedOwner);
+}
+
 std::string UntrustedFolderReason(const std::filesystem::path& folder, uid_t trustedOwner) {
     std::filesystem::path existing = std::filesystem::absolute(folder);
     while (!std::filesystem::exists(existing) && existing != existing.root_path()) existing = existing.parent_path();

@@ -11,6 +11,10 @@ namespace orvex::updater::modFileTrust {
 // (root excepted), or is writable by group or others (a folder with the sticky bit excepted, as /tmp
 // is). The empty text when the file can be trusted.
 std::string UntrustedReason(const std::filesystem::path& file, uid_t trustedOwner);
+// The same for a file a privileged run is about to write, whether it exists or not: judged as above
+// when anything has its name (a dangling link too), and refused besides when another account may
+// create files in its folder, even a sticky one (a link could take the name before the write).
+std::string UntrustedDestinationReason(const std::filesystem::path& file, uid_t trustedOwner);
 // The same for a folder (it need not exist yet: then its nearest existing folder is judged) and
 // every folder above it.
 std::string UntrustedFolderReason(const std::filesystem::path& folder, uid_t trustedOwner);

@@ -6,6 +6,7 @@
 #include "platform/win32/Security.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -78,6 +80,14 @@ public:
         }
         return got == 1 ? byte : 0;
     }
+    // True once the helper has written or ended, waiting at most `milliseconds` of real time.
+    bool ReportedWithin(int milliseconds) const {
+        pollfd watched{report_, POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&watched, 1, milliseconds)) < 0 && errno == EINTR) {
+        }
+        return ready > 0;
+    }
     // Waits until the helper writes or ends, at most `milliseconds` of the runtime clock.
     bool WaitForReport(int64_t milliseconds) const {
         const win32::HANDLE handle = win32::Handles::Add(std::make_shared<Report>(report_), win32::SYNCHRONIZE);
@@ -85,6 +95,11 @@ public:
                               win32::WAIT_OBJECT_0;
         win32::CloseHandle(handle);
         return reported;
+    }
+    // Stops a helper that is still loading its library (nothing of the library has run on its behalf).
+    void Stop() {
+        ::kill(pid_, SIGKILL);
+        Finish();
     }
     // The exit code once the helper has ended, -1 when it was ended by a signal.
     int Finish() {
@@ -112,27 +127,49 @@ private:
     int report_ = -1;
 };
 
+thread_local std::string waitProblem;
+
+// A library loads in a moment: that much real time is given before the wait moves to the runtime
+// clock, so that a load takes none of the run's own time.
+constexpr int LoadMoment = 2000;
+
+// Waits at most LoadWait for the helper's first report (or its end); a helper still loading then is
+// stopped, and the problem is kept for the caller's log.
+bool AwaitLoad(Helper& helper, const std::string& file) {
+    if (helper.ReportedWithin(LoadMoment) || helper.WaitForReport(LoadWait)) return true;
+    helper.Stop();
+    waitProblem = std::string(HelperName) + " did not load " + file + " within " + std::to_string(LoadWait / 1000) +
+                  " seconds; it was stopped.";
+    return false;
+}
+
 }  // namespace
 
 bool ExportsRegisterServer(const std::string& file) {
+    waitProblem.clear();
     Helper helper({"/test", file});
-    return helper.Started() && helper.Finish() == 0;
+    return helper.Started() && AwaitLoad(helper, file) && helper.Finish() == 0;
 }
 
 bool RunEntryPoint(const std::string& file, const std::string& entry, int64_t waitMilliseconds) {
+    waitProblem.clear();
     Helper helper({"/call", entry, file});
-    if (!helper.Started()) return false;
+    if (!helper.Started() || !AwaitLoad(helper, file)) return false;
     if (helper.Next() != Loaded) {
         helper.Finish();
         return false;
     }
     if (!helper.WaitForReport(waitMilliseconds)) {
         helper.LeaveRunning();
+        waitProblem = entry + " of " + file + " did not end within " + std::to_string(waitMilliseconds / 1000) +
+                      " seconds; it goes on in its own process.";
         return false;
     }
     const bool ended = helper.Next() == Ended;
     helper.Finish();
     return ended;
 }
+
+std::string TakeWaitProblem() { return std::exchange(waitProblem, {}); }
 
 }  // namespace orvex::updater::modServerHelper

@@ -1,6 +1,6 @@
 #include "platform/forms/ControlContainer.h"
 
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/forms/ClassRegistry.h"
@@ -11,6 +11,7 @@
 #include "platform/forms/UserControl.h"
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileReplacement.h"
+#include "platform/win32/FileSystem.h"
 
 namespace orvex::forms {
 
@@ -57,8 +58,9 @@ void ControlContainer::SaveControls(const std::filesystem::path& file) const {
 }
 
 void ControlContainer::LoadControls(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) runtime::Raise(runtime::err::FileNotFound);
+    const std::optional<std::string> text = win32::FileSystem::ReadRegularFile(file);
+    if (!text) runtime::Raise(runtime::err::FileNotFound);
+    std::istringstream in(*text);
     std::string line;
     std::string className, name;
     PropertyBag bag;

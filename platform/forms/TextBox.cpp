@@ -26,11 +26,12 @@ size_t ByteOffset(const std::string& text, int32_t index) {
 }  // namespace
 
 TextBox::TextBox(ControlContainer& container, std::string name, std::string text)
-    : Control(container, std::move(name)), text_(std::move(text)) {}
+    : Control(container, std::move(name)), text_(std::move(text)), characters_(CharacterCount(text_)) {}
 
 void TextBox::Text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    characters_ = CharacterCount(text_);
     selStart_ = 0;
     selLength_ = 0;
     Raise(OnChange);
@@ -48,13 +49,13 @@ void TextBox::Alignment(int16_t alignment) {
 
 void TextBox::SelStart(int32_t start) {
     if (start < 0) runtime::Raise(runtime::err::InvalidPropertyValue);
-    selStart_ = std::min(start, CharacterCount(text_));
+    selStart_ = std::min(start, characters_);
     selLength_ = 0;
 }
 
 void TextBox::SelLength(int32_t length) {
     if (length < 0) runtime::Raise(runtime::err::InvalidPropertyValue);
-    selLength_ = std::min(length, CharacterCount(text_) - selStart_);
+    selLength_ = std::min(length, characters_ - selStart_);
 }
 
 std::string TextBox::SelText() const {
@@ -63,11 +64,21 @@ std::string TextBox::SelText() const {
 }
 
 void TextBox::SelText(const std::string& text) {
+    if (selStart_ == characters_) {
+        // The caret at the end: the text is appended, in time proportional to it alone.
+        if (text.empty()) return;
+        text_ += text;
+        characters_ += CharacterCount(text);
+        selStart_ = characters_;
+        Raise(OnChange);
+        return;
+    }
     size_t from = ByteOffset(text_, selStart_);
     size_t to = ByteOffset(text_, selStart_ + selLength_);
     std::string changed = text_.substr(0, from) + text + text_.substr(to);
     bool differs = changed != text_;
     text_ = std::move(changed);
+    characters_ = CharacterCount(text_);
     selStart_ += CharacterCount(text);
     selLength_ = 0;
     if (differs) Raise(OnChange);

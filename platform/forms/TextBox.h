@@ -36,7 +36,8 @@ public:
     int32_t SelLength() const { return selLength_; }
     void SelLength(int32_t length);
     std::string SelText() const;
-    // Replaces the selection, leaving the caret after the new text.
+    // Replaces the selection, leaving the caret after the new text; with the caret at the end it appends,
+    // in time that does not grow with the text already there.
     void SelText(const std::string& text);
 
     std::function<void()> OnChange;
@@ -47,6 +48,7 @@ public:
 
 private:
     std::string text_;
+    int32_t characters_ = 0;  // of text_
     bool locked_ = false;
     bool multiLine_ = false;
     int16_t scrollBars_ = vbSBNone;

@@ -117,24 +117,34 @@ void MkDir(const std::string& path) {
 }
 
 std::string ReadAllBytes(const std::string& path) {
-    fs::path target = Paths::ToLinux(path);
+    const fs::path target = Paths::ToLinux(path);
+    std::optional<std::string> bytes = ReadRegularFile(target);
+    if (!bytes) RaiseFileError(ENOENT, target);
+    return std::move(*bytes);
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& file) {
     // Opened without blocking, so that a named pipe without a writer is refused below instead of
     // waiting for one.
-    int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) RaiseFileError(errno, target);
+    int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        RaiseFileError(errno, file);
+    }
     struct stat info {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(in);
-        runtime::Raise(err::PathFileAccessError);  // a pipe or a device never ends
+        runtime::Raise(err::PathFileAccessError);  // a pipe or a device never ends, a folder is no file
     }
     std::string bytes;
     int error = 0;
     try {
-        if (static_cast<uintmax_t>(info.st_size) > PhysicalMemory()) {
+        const auto size = static_cast<uintmax_t>(info.st_size);
+        if (size > PhysicalMemory()) {
             error = ENOMEM;
         } else {
-            bytes.reserve(static_cast<size_t>(info.st_size));
-            error = FileDescriptor::ReadAll(in, bytes);
+            bytes.reserve(static_cast<size_t>(size));
+            error = FileDescriptor::ReadAll(in, bytes, static_cast<size_t>(size));
         }
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
@@ -142,7 +152,7 @@ std::string ReadAllBytes(const std::string& path) {
         error = ENOMEM;
     }
     ::close(in);
-    if (error != 0) RaiseFileError(error, target);
+    if (error != 0) RaiseFileError(error, file);
     return bytes;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orvex::win32 {
@@ -20,9 +22,12 @@ void CheckKill(const std::string& path);
 void FileCopy(const std::string& source, const std::string& destination);
 // MkDir: makes one folder; 75 when it exists, 76 when its parent does not.
 void MkDir(const std::string& path);
-// Every byte of a regular file. A pipe or a device gives 75 (it may never end), a file larger than the
-// machine's memory 7.
+// Every byte of a regular file. A pipe, a device or a folder gives 75 (it may never end), a file larger
+// than the machine's memory 7.
 std::string ReadAllBytes(const std::string& path);
+// The same for a Linux path, and nothing when no file has that name: the file is opened without
+// blocking (a pipe without a writer never makes it wait) and read no further than its size when opened.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file);
 // Dir with the normal-files attribute: the name (without folder) of the first regular, non-hidden
 // (not dot-) file that matches the last part of the pattern ("*" and "?" allowed), in name order;
 // the empty text when none does or the folder does not exist.

@@ -6,6 +6,7 @@
 #include "platform/win32/Paths.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -53,6 +54,12 @@ HMODULE LoadLibraryA(const std::string& fileName) {
         }
     } catch (const runtime::Error&) {
         SetLastError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    // A pipe, a device or a folder is no library; reading one could wait for ever or never end.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
     HMODULE module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -60,7 +60,8 @@ std::filesystem::path MachineRoot() {
 std::filesystem::path DrivesFolder() { return MachineRoot() / "drives"; }
 
 std::filesystem::path ToLinux(const std::string& path) {
-    if (path.empty()) runtime::Raise(runtime::err::BadFileNameOrNumber);
+    // A NUL would end the name where the file system reads it: such a text names no file.
+    if (path.empty() || path.find('\0') != std::string::npos) runtime::Raise(runtime::err::BadFileNameOrNumber);
     if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
         runtime::Raise(runtime::err::BadFileNameOrNumber,
                        "Bad file name or number: network (UNC) paths are not supported: " + path);

@@ -19,7 +19,7 @@ std::filesystem::path DrivesFolder();
 //  "/usr/bin/x" (Linux absolute)     -> unchanged
 //  "Dir\File" (relative)             -> from the current directory
 // "." and ".." are resolved inside a drive and never climb above its root. A trailing separator is
-// kept. UNC paths ("\\server\share") and empty paths are refused with error 52.
+// kept. UNC paths ("\\server\share"), empty paths and paths holding a NUL are refused with error 52.
 std::filesystem::path ToLinux(const std::string& path);
 
 // The Windows form of a Linux path: a path under a drive folder becomes "X:\...", any other absolute

@@ -1,7 +1,6 @@
 #include "platform/win32/Registry.h"
 
 #include "platform/runtime/Error.h"
-#include "platform/win32/FileError.h"
 #include "platform/win32/FileLock.h"
 #include "platform/win32/FileReplacement.h"
 #include "platform/win32/Paths.h"
@@ -33,18 +32,17 @@ RegistryHive Read(RegistryRoot root) { return RegistryHive::Load(HiveFile(root))
 
 bool Change(RegistryRoot root, const std::function<bool(RegistryHive&)>& change) {
     fs::path file = HiveFile(root);
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    if (error) RaiseFileError(error.value(), file.parent_path());
     fs::path lockFile = file;
     lockFile += ".lock";
-    FileLock lock(lockFile);
-    if (!lock.Held()) RaiseFileError(lock.Error(), lockFile);
+    FileLock lock(lockFile);  // makes the hive's folder, and refuses one another account could have prepared
+    if (!lock.Held()) lock.RaiseError();
     // A writer killed before its rename left its temporary file; under the lock none is in use.
     FileReplacement::RemoveStrays(file);
     RegistryHive hive = RegistryHive::Load(file);
     if (!change(hive)) return false;
-    FileReplacement::Replace(file, hive.ToText());
+    // The user's hive may hold what only the user may read (a connection's settings): it is the user's alone.
+    const std::optional<mode_t> mode = root == RegistryRoot::CurrentUser ? std::optional<mode_t>(0600) : std::nullopt;
+    FileReplacement::Replace(file, hive.ToText(), mode);
     return true;
 }
 

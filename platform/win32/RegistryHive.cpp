@@ -1,15 +1,11 @@
 #include "platform/win32/RegistryHive.h"
 
 #include "platform/runtime/Error.h"
-#include "platform/win32/FileDescriptor.h"
-#include "platform/win32/FileError.h"
+#include "platform/win32/FileSystem.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace orvex::win32 {
 namespace {
@@ -156,16 +152,8 @@ std::string RegistryHive::NormalKey(const std::string& key) {
 }
 
 RegistryHive RegistryHive::Load(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        RaiseFileError(errno, file);
-    }
-    std::string text;
-    int error = FileDescriptor::ReadAll(fd, text);
-    ::close(fd);
-    if (error != 0) RaiseFileError(error, file);
-    return Parse(text, file.string());
+    const std::optional<std::string> text = FileSystem::ReadRegularFile(file);
+    return text ? Parse(*text, file.string()) : RegistryHive();
 }
 
 RegistryHive RegistryHive::Parse(const std::string& text, const std::string& fileName) {

@@ -25,8 +25,9 @@ class RegistryHive {
 public:
     using Values = std::vector<std::pair<std::string, RegistryValue>>;
 
-    // Reads a hive file; a missing file is an empty hive. A line that cannot be understood raises
-    // error 75 naming the file and the line, so that a badly edited file is never rewritten.
+    // Reads a hive file; a missing file is an empty hive. A pipe, a device or a folder in its place
+    // raises 75 at once. A line that cannot be understood raises error 75 naming the file and the line,
+    // so that a badly edited file is never rewritten.
     static RegistryHive Load(const std::filesystem::path& file);
     // Writes the hive as text; the caller makes the write atomic.
     std::string ToText() const;

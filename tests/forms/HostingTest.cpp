@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/UserControl.h"
@@ -282,6 +283,23 @@ TEST_F(HostingTest, ContainerSavesAndLoadsItsControlsThroughATextFile) {
     std::ifstream again(file);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), text);
     EXPECT_EQ(ErrorNumberOf([&] { form->SaveControls(file.parent_path() / "none" / "x.ctl"); }), 76);
+}
+
+// A form file is read only when it is a regular file: a named pipe nobody writes, an endless device or
+// a folder in its place is refused at once (75) and places nothing; saving onto a pipe nobody reads
+// fails at once instead of waiting for a reader.
+TEST_F(HostingTest, APipeADeviceOrAFolderIsNoFormFile) {
+    const auto scratch = orvex::testing::TestEnvironment::Scratch();
+    ASSERT_EQ(::mkfifo((scratch / "pipe.ctl").c_str(), 0600), 0);
+    std::filesystem::create_directory(scratch / "folder.ctl");
+    std::filesystem::create_symlink("/dev/zero", scratch / "zero.ctl");
+    auto loaded = std::make_shared<Form>("frmHost");
+    for (const char* name : {"pipe.ctl", "folder.ctl", "zero.ctl"}) {
+        EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadControls(scratch / name); }), runtime::err::PathFileAccessError) << name;
+        EXPECT_TRUE(loaded->HostedControls().empty()) << name;
+    }
+    Place("Grid1");
+    EXPECT_NE(ErrorNumberOf([&] { form->SaveControls(scratch / "pipe.ctl"); }), 0);
 }
 
 }  // namespace

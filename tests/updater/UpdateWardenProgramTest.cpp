@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvex::updater {
@@ -216,33 +217,28 @@ TEST_F(QuietMachine, ASecondUpdateProgramChangesNothingWhileTheFirstRuns) {
 }
 
 // An update killed in the middle of a copy leaves the installed file whole, and the next start removes
-// what the killed copy left and applies the list. The new file comes through a named pipe, so that the
-// copy is held at its worst moment (begun, not ended) for as long as the test wants.
+// what the killed copy left and applies the list. The program is killed at the copy's worst moment
+// (begun, not ended) by the kernel's limit on the size of the files it writes.
 TEST_F(QuietMachine, AnUpdateKilledDuringACopyLeavesTheInstalledFileWhole) {
     const fs::path source = win32::Paths::ToLinux("C:\\Temp\\Update\\program.bin");
-    fs::create_directories(source.parent_path());
-    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    Write(source, std::string(1 << 20, 'n'));
     Write(makerFolder / "program.bin", "old program");
     Write(makerFolder / "UpdateWardenFilelist.ini", "C:\\Temp\\Update\\program.bin=" + maker + "\\program.bin\r\n");
     const Lines installed{"PossiblyRunningApps.ini", "Temp", "UpdateWardenFilelist.ini", "program.bin"};
 
     {
-        ChildProcess killed(bin / "updatewarden", {}, scratch / "killed.out");
+        // The kernel kills the program (SIGXFSZ) as its copy passes the file size it may write, 64 KiB:
+        // the log, written before, stays far below that.
+        ChildProcess killed("/bin/sh", {"-c", "ulimit -f 128 && exec \"$0\"", (bin / "updatewarden").string()},
+                            scratch / "killed.out");
+        ASSERT_TRUE(WaitFor([&] { return killed.Exited(); }, {killed.Pid()})) << Contents(log);
+        ASSERT_TRUE(WIFSIGNALED(killed.Status()) && WTERMSIG(killed.Status()) == SIGXFSZ) << Contents(log);
         const std::string copying = "Copying 'C:\\Temp\\Update\\program.bin' to:  '" + maker + "\\program.bin'";
-        ASSERT_TRUE(WaitFor([&] { return Contains(LogLines(), copying); }, {killed.Pid()})) << Contents(log);
-        const int writer = ::open(source.c_str(), O_WRONLY);  // meets the copy as it opens the new file
-        ASSERT_GE(writer, 0);
-        ASSERT_EQ(::write(writer, "new pro", 7), 7);
-        ASSERT_TRUE(WaitFor([&] { return MakerFolderNames().size() > installed.size(); }, {killed.Pid()}))
-            << "the staged copy";
-        killed.Signal(SIGKILL);
-        ASSERT_TRUE(WaitFor([&] { return killed.Exited(); }, {killed.Pid()}));
-        ::close(writer);
+        EXPECT_EQ(LogLines().back(), copying);
     }
     EXPECT_EQ(Contents(makerFolder / "program.bin"), "old program");
     EXPECT_EQ(MakerFolderNames().size(), installed.size() + 1) << "the staged copy stays until the next start";
 
-    fs::remove(source);
     Write(source, "new program");
     ChildProcess next(bin / "updatewarden", {}, scratch / "next.out");
     ASSERT_TRUE(WaitFor([&] { return LogEnds({done}); }, {next.Pid()})) << Contents(log);

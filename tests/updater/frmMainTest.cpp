@@ -444,6 +444,84 @@ TEST_F(UpdateRun, AsRootNoFileThatAnotherAccountCouldWriteIsInstalledOrLoaded) {
     EXPECT_EQ(log.back(), "Retry failed!  Done.");
 }
 
+TEST_F(UpdateRun, AsRootADestinationThatCouldBeRedirectedIsRefusedWhetherItExistsOrNot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the check applies to a program running as root";
+    const fs::path elsewhere = TestEnvironment::Scratch() / "elsewhere.txt";
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    fs::create_symlink(elsewhere, MakerFile("linked.txt"));  // dangling: it points at no file yet
+    fs::create_directories(Linux("C:\\Open"));
+    ASSERT_EQ(::chmod(Linux("C:\\Open").c_str(), 01777), 0);
+    WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\linked.txt", "C:\\Temp\\New\\one.txt=C:\\Open\\one.txt"});
+    Run();
+    const Lines log = Log();
+    const std::string link = "Refusing " + maker + "\\linked.txt as root:  file " + MakerFile("linked.txt").string() +
+                             " is a symbolic link.";
+    const std::string open = "Refusing C:\\Open\\one.txt as root:  folder " + Linux("C:\\Open").string() +
+                             " is writable by group or others.";
+    EXPECT_EQ(std::count(log.begin(), log.end(), link), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), open), 2);
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_FALSE(fs::exists(Linux("C:\\Open\\one.txt")));
+    EXPECT_EQ(log.back(), "Retry failed!  Done.");
+}
+
+// A named pipe as the new file or as the installed one holds nothing: the pipe without a writer is no
+// file to copy (75), the pipe without a reader takes no copy (57), the run ends, the list stays for the
+// next start and the window closes.
+TEST_F(UpdateRun, PipesInTheListNeverHoldTheRunAndTheWindowCloses) {
+    ASSERT_EQ(::mkfifo(Linux("C:\\Temp\\New\\pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(MakerFile("pipe.out").c_str(), 0600), 0);
+    Stage(maker + "\\one.txt", "old one");
+    Stage("C:\\Temp\\New\\two.txt", "new two");
+    WriteFileList({"C:\\Temp\\New\\pipe.txt=" + maker + "\\one.txt", "C:\\Temp\\New\\two.txt=" + maker + "\\pipe.out"});
+    Run();
+    const Lines log = Log();
+    for (const int32_t number : {75, 57}) {
+        const Lines error = ErrorLines(number);
+        EXPECT_NE(std::search(log.begin(), log.end(), error.begin(), error.end()), log.end()) << number;
+    }
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "old one");
+    EXPECT_TRUE(fs::is_fifo(MakerFile("pipe.out")));
+    EXPECT_EQ(log.back(), "Retry failed!  Done.");
+    EXPECT_TRUE(fs::exists(MakerFile("UpdateWardenFilelist.ini")));
+    EXPECT_TRUE(form->Close(forms::vbFormControlMenu));
+    EXPECT_FALSE(form->Loaded());
+}
+
+// A NUL would cut a name where the file system reads it, so that a line would install a file it does
+// not name: such a line is refused.
+TEST_F(UpdateRun, ANulInAListLineIsRefusedNotCut) {
+    Stage(maker + "\\one.txt", "old one");
+    Stage("C:\\Temp\\New\\one.txt", "new one");
+    WriteFileList({std::string("C:\\Temp\\New\\one.txt\0.bak=", 26) + maker + "\\one.txt"});
+    Run();
+    const Lines log = Log();
+    const Lines error = ErrorLines(runtime::err::BadFileNameOrNumber);
+    EXPECT_NE(std::search(log.begin(), log.end(), error.begin(), error.end()), log.end());
+    EXPECT_EQ(Contents(MakerFile("one.txt")), "old one");
+    EXPECT_EQ(log.back(), "Retry failed!  Done.");
+}
+
+// The registration helper is given a minute of the run's clock to load a library; one whose start-up
+// code never ends is stopped, the log says so, and the run goes on with the copy.
+TEST_F(UpdateRun, AHelperThatNeverLoadsTheLibraryIsStoppedWithALogLine) {
+    fs::copy_file(std::string(ORVEX_UPDATER_FIXTURES) + "/hanging.so", MakerFile("Hanging.so"));
+    Stage("C:\\Temp\\New\\Hanging.so", "new build");
+    WriteFileList({"C:\\Temp\\New\\Hanging.so=" + maker + "\\Hanging.so"});
+    Run();
+    const std::string stopped = "orvexregsvr did not load " + maker + "\\Hanging.so within 60 seconds; it was stopped.";
+    EXPECT_EQ(LogFrom("Sleeping..."), (Lines{"Sleeping...", stopped, "Killing:  " + maker + "\\Hanging.so",
+                                            "File to update exists:  will kill first",
+                                            "Copying 'C:\\Temp\\New\\Hanging.so' to:  '" + maker + "\\Hanging.so'",
+                                            "Reached EOF; last line:  C:\\Temp\\New\\Hanging.so=" + maker + "\\Hanging.so",
+                                            "DoUpdates() = True", "Updates done!", "Waiting a second...",
+                                            "Starting up apps that were previously running...",
+                                            "No apps were previously running; nothing to do.",
+                                            "Normally, we'd unload this form now, but you might want to see what "
+                                            "happened, so it stays."}));
+    EXPECT_EQ(Contents(MakerFile("Hanging.so")), "new build");
+}
+
 TEST_F(UpdateRun, ACloseAcceptedDuringTheRunWaitsForItsEnd) {
     Stage("C:\\Temp\\New\\one.txt", "new one");
     WriteFileList({"C:\\Temp\\New\\one.txt=" + maker + "\\one.txt"});

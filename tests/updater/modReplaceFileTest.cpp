@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileFaults.h"
-#include "tests/support/EventWait.h"
+#include "tests/runtime/ErrorOf.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/updater/TestFiles.h"
 
@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace orvex::updater {
@@ -81,38 +80,31 @@ TEST(ReplaceFile, AReplacedFileKeepsItsModeAndAnAddedOneTakesTheNewFiles) {
     }
 }
 
-// The copy streams: what the new file has given so far is already in the staged copy while the rest is
-// still to come, so a file larger than memory can be copied. The new file is a named pipe the test
-// writes, which holds the copy between its chunks for as long as the test wants.
-TEST(ReplaceFile, CopiesTheNewFileInChunksAsItIsRead) {
+// The new file must be a regular file: a named pipe without a writer or a device is refused at once
+// (75) instead of waiting or copying without end, a folder is no file (53), and nothing is staged or
+// changed. A file of several chunks arrives whole.
+TEST(ReplaceFile, OnlyARegularFileIsCopiedAndAPipeIsNeverWaitedFor) {
     const fs::path folder = TestEnvironment::Scratch();
-    const fs::path source = folder / "new.bin";
-    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
     Write(folder / "installed.bin", "old program");
-    const auto staged = [&]() -> fs::path {
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path() != source && entry.path().filename() != "installed.bin") return entry.path();
-        return {};
-    };
-    std::thread copy([&] {
-        try {
-            modReplaceFile::ReplaceFile(source.string(), (folder / "installed.bin").string());
-        } catch (const runtime::Error& error) {
-            ADD_FAILURE() << error.Description();
-        }
-    });
-    const int writer = ::open(source.c_str(), O_WRONLY);  // meets the copy as it opens the new file
-    const std::string first(300000, 'a'), rest(200000, 'b');
-    const bool firstWritten = ::write(writer, first.data(), first.size()) == static_cast<ssize_t>(first.size());
-    const bool streamed = orvex::testing::WaitUntil(
-        [&] { return !staged().empty() && Contents(staged()) == first; }, {folder});
-    EXPECT_EQ(Contents(folder / "installed.bin"), "old program");
-    const bool restWritten = ::write(writer, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
-    ::close(writer);
-    copy.join();
-    EXPECT_TRUE(firstWritten && restWritten);
-    EXPECT_TRUE(streamed) << "the first part was not in the staged copy before the new file ended";
-    EXPECT_EQ(Contents(folder / "installed.bin"), first + rest);
+    ASSERT_EQ(::mkfifo((folder / "pipe.bin").c_str(), 0600), 0);
+    fs::create_directory(folder / "folder.bin");
+    const struct {
+        fs::path source;
+        int32_t number;
+    } cases[] = {{folder / "pipe.bin", 75}, {"/dev/zero", 75}, {folder / "folder.bin", 53}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(runtime::ErrorOf([&] { modReplaceFile::ReplaceFile(c.source.string(), (folder / "installed.bin").string()); }),
+                  c.number)
+            << c.source;
+        EXPECT_EQ(Contents(folder / "installed.bin"), "old program");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "no staged copy";
+    }
+
+    std::string program(3 << 20, 'a');
+    program += "the end";
+    Write(folder / "new.bin", program);
+    modReplaceFile::ReplaceFile((folder / "new.bin").string(), (folder / "installed.bin").string());
+    EXPECT_EQ(Contents(folder / "installed.bin"), program);
 }
 
 }  // namespace

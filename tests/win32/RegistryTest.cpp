@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -217,6 +218,47 @@ TEST(RegistryTest, MachineHiveRefusesChangesToAnAccountThatCannotWriteIt) {
         }
     });
     EXPECT_EQ(result, 0);
+}
+
+// The user's hive may hold what only the user may read: it is written for the user alone, also when an
+// older one could be read by others.
+TEST(RegistryTest, TheUserHiveIsWrittenForTheUserAlone) {
+    const std::filesystem::path file = Registry::HiveFile(RegistryRoot::CurrentUser);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "; ORVEX registry hive\n";
+    ::chmod(file.c_str(), 0644);
+    const mode_t umask = ::umask(0);
+    Registry::SetValue(RegistryRoot::CurrentUser, "Software\\T", "Connection", RegistryValue::String("DSN=x"));
+    ::umask(umask);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// A hive is read only when it is a regular file: a named pipe nobody writes, a device without end or a
+// folder in its place is refused at once (75), for reading and for a change alike.
+TEST(RegistryTest, APipeADeviceOrAFolderIsNoHive) {
+    const std::filesystem::path file = Registry::HiveFile(Machine);
+    std::filesystem::create_directories(file.parent_path());
+    const std::function<void()> makers[] = {
+        [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/zero", file); },
+        [&] { std::filesystem::create_directory(file); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove(file);
+        make();
+        for (const std::function<void()>& use : std::initializer_list<std::function<void()>>{
+                 [] { Registry::GetValue(Machine, "Software", "X"); },
+                 [] { Registry::SetValue(Machine, "Software", "X", RegistryValue::DWord(1)); }}) {
+            try {
+                use();
+                ADD_FAILURE() << "no error for " << file;
+            } catch (const runtime::Error& error) {
+                EXPECT_EQ(error.Number(), runtime::err::PathFileAccessError);
+            }
+        }
+    }
 }
 
 TEST(RegistryTest, ParallelWritersLoseNothing) {
