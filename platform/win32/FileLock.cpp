@@ -13,26 +13,30 @@
 namespace orvex::win32 {
 
 FileLock::FileLock(const std::filesystem::path& file, Mode mode) {
-    int fd = -1;
     try {
         const SharedFolder folder(file.has_parent_path() ? file.parent_path() : ".", 0755);
-        // A shared lock needs no more than reading: every account may take it.
-        fd = folder.OpenFile(file.filename().string(), O_RDONLY, true, 0644);
+        Take(folder, file.filename().string(), mode);
     } catch (const runtime::Error& refused) {
         error_ = EACCES;
         errorNumber_ = refused.Number();
         reason_ = refused.Description();
-        return;
     }
+}
+
+FileLock::FileLock(const SharedFolder& folder, const std::string& name, Mode mode) { Take(folder, name, mode); }
+
+void FileLock::Take(const SharedFolder& folder, const std::string& name, Mode mode) {
+    // A shared lock needs no more than reading: every account may take it.
+    const int fd = folder.OpenFile(name, O_RDONLY, true, 0644);
     if (fd < 0) {
-        Fail(errno, file);
+        Fail(errno, folder.Path() / name);
         return;
     }
     while (::flock(fd, mode == Mode::Wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
         ::close(fd);
-        Fail(error, file);
+        Fail(error, folder.Path() / name);
         return;
     }
     fd_ = fd;

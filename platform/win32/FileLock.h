@@ -5,6 +5,8 @@
 
 namespace orvex::win32 {
 
+class SharedFolder;
+
 // An exclusive advisory lock (flock) on a lock file, held for the life of the object and released by
 // the kernel also when the process dies. The lock file's folder is a shared folder (see SharedFolder:
 // made when missing, refused when another account could have prepared it); the lock file is created
@@ -16,6 +18,8 @@ public:
     // Takes the lock, waiting while another holder has it; with DoNotWait a lock held elsewhere is not
     // taken (Held() is false, Error() is EWOULDBLOCK).
     explicit FileLock(const std::filesystem::path& file, Mode mode = Mode::Wait);
+    // The same for the lock file `name` of a shared folder already open.
+    FileLock(const SharedFolder& folder, const std::string& name, Mode mode = Mode::Wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -29,6 +33,7 @@ public:
     [[noreturn]] void RaiseError() const;
 
 private:
+    void Take(const SharedFolder& folder, const std::string& name, Mode mode);
     void Fail(int error, const std::filesystem::path& file);
 
     int fd_ = -1;

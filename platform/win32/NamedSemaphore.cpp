@@ -135,7 +135,7 @@ std::shared_ptr<NamedSemaphore> NamedSemaphore::Open(const Name& name, bool writ
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    FileLock lock(folder->Path() / ".lock");
+    FileLock lock(*folder, ".lock");
     if (!lock.Held()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
