@@ -24,11 +24,15 @@ fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.p
 std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + TemporaryMark; }
 
 // The file a path names once every symbolic link on its last part is followed; a dangling link names
-// the file it would point at.
+// the file it would point at. Only links of this program's account or of root are followed: a link
+// another account made (in a folder it may write, as a shared one) is refused with 70.
 fs::path FollowLinks(fs::path path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            runtime::Raise(runtime::err::PermissionDenied,
+                           "Permission denied: " + path.string() + " is a link another account made; it is not followed");
         char link[PATH_MAX];
         ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
         if (length < 0) return path;

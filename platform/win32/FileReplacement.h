@@ -13,7 +13,8 @@ namespace orvex::win32 {
 // abandoned (destroyed uncommitted, or failing in Commit) removes its temporary file.
 //
 // What the rename would change is kept as a user expects:
-// - a symbolic link is followed: the file it points at is replaced and the link stays;
+// - a symbolic link is followed: the file it points at is replaced and the link stays; a link another
+//   account made (neither this program's account nor root) is refused with 70, never followed;
 // - the new file is created with its final permission bits: the given mode, else the old file's, else
 //   0666 less the umask; it takes the old file's owner and group where the process may set them (hard
 //   links of the old file keep the old content: the rename gives the name a new file);

@@ -131,6 +131,24 @@ TEST_F(SharedFolderTest, AMachineRootAnotherAccountPreparedIsRefusedNamingTheFol
     EXPECT_FALSE(fs::exists(root / "registry" / "machine.reg"));
 }
 
+// A machine hive in a registry folder every account may write (sticky, as a shared machine's may be) is
+// never written through a link another account put in its place.
+TEST_F(SharedFolderTest, AHiveIsNeverWrittenThroughAnotherAccountsLink) {
+    const fs::path root = scratch / "machine";
+    Folder(root, 0, 0755);
+    Folder(root / "registry", 0, 01777);
+    Link(missing, root / "registry" / "machine.reg");
+    ::setenv("ORVEX_ROOT", root.c_str(), 1);
+    try {
+        Registry::SetValue(RegistryRoot::LocalMachine, "Software", "X", RegistryValue::DWord(1));
+        ADD_FAILURE() << "the change was made";
+    } catch (const runtime::Error& error) {
+        EXPECT_EQ(error.Number(), runtime::err::PermissionDenied);
+    }
+    ExpectVictimUntouched("machine hive");
+    EXPECT_TRUE(fs::is_symlink(root / "registry" / "machine.reg"));
+}
+
 // What is made in a shared folder has exactly the mode asked for, whatever the umask; what was there
 // keeps its own.
 TEST_F(SharedFolderTest, FilesAreMadeWithTheirModeAndFoundFilesKeepTheirs) {
