@@ -1,0 +1,1 @@
+SELECT X::INTEGER, :A:B FROM T WHERE N = 'it''s'
