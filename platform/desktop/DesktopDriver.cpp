@@ -160,7 +160,7 @@ void DesktopDriver::Wait(forms::Application& application, int64_t milliseconds) 
 void DesktopDriver::Sync(forms::Application& application) {
     const auto& forms = application.Forms();
     for (auto window = windows_.begin(); window != windows_.end();) {
-        const bool loaded = std::ranges::any_of(forms, [&](const auto& form) { return form.get() == window->first; });
+        const bool loaded = std::ranges::any_of(forms, [&](const auto& form) { return form->hWnd() == window->first; });
         if (loaded) {
             ++window;
             continue;
@@ -176,11 +176,11 @@ void DesktopDriver::Sync(forms::Application& application) {
         window = windows_.erase(window);
     }
     for (const std::shared_ptr<forms::Form>& form : forms) {
-        auto found = windows_.find(form.get());
+        auto found = windows_.find(form->hWnd());
         if (found == windows_.end()) {
             if (!form->Visible()) continue;
             auto window = std::make_unique<FormWindow>(*form, [this](std::function<void()> input) { Post(std::move(input)); });
-            found = windows_.emplace(form.get(), std::move(window)).first;
+            found = windows_.emplace(form->hWnd(), std::move(window)).first;
         }
         found->second->Sync(application);
     }
@@ -193,7 +193,7 @@ void DesktopDriver::Sync(forms::Application& application) {
 }
 
 FormWindow* DesktopDriver::WindowOf(const forms::Form& form) const {
-    auto found = windows_.find(&form);
+    auto found = windows_.find(form.hWnd());
     return found == windows_.end() ? nullptr : found->second.get();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/forms/CloseSignals.h"
 #include "platform/forms/Driver.h"
+#include "platform/win32/Win32Types.h"
 
 class QApplication;
 class QEventLoop;
@@ -63,7 +64,9 @@ public:
 private:
     std::unique_ptr<QApplication> ownApplication_;
     std::deque<std::function<void()>> inputs_;
-    std::map<const forms::Form*, std::unique_ptr<FormWindow>> windows_;
+    // By the form's window handle, which no other form is ever given: a form made where a freed one
+    // was gets a window of its own.
+    std::map<win32::HWND, std::unique_ptr<FormWindow>> windows_;
     QEventLoop* waiting_ = nullptr;
     bool hourglass_ = false;
     int boxesOpen_ = 0;

@@ -302,6 +302,48 @@ TEST(DesktopDriverTest, ThePersonsTypingClicksKeysAndCloseBoxGoTheFormsRoutes) {
     EXPECT_EQ(host.person->WindowOf(*dialog), nullptr);
 }
 
+// Hands out the same storage every time, so that a form made after another was freed lies where it lay.
+template <class T>
+struct SamePlace {
+    using value_type = T;
+    SamePlace() = default;
+    template <class U>
+    SamePlace(const SamePlace<U>&) {}
+    T* allocate(size_t count) {
+        alignas(std::max_align_t) static unsigned char storage[1 << 16];
+        if (count * sizeof(T) > sizeof(storage)) throw std::bad_alloc();
+        return reinterpret_cast<T*>(storage);
+    }
+    void deallocate(T*, size_t) {}
+    friend bool operator==(const SamePlace&, const SamePlace&) { return true; }
+};
+
+// The driver tells forms apart by the form, not by its address: a form made where an unloaded and freed
+// one lay gets a window of its own, and the person's click on its button reaches it.
+TEST(DesktopDriverTest, AFormMadeWhereAFreedOneLayGetsAWindowOfItsOwn) {
+    testing::DesktopTestHost host;
+    auto first = std::allocate_shared<Dialog>(SamePlace<Dialog>());
+    first->refuseClose = false;
+    first->Show();
+    host.person->Sync(host.application);
+    const void* place = first.get();
+    ASSERT_TRUE(first->Unload());
+    first.reset();
+    auto second = std::allocate_shared<Dialog>(SamePlace<Dialog>());
+    ASSERT_EQ(static_cast<const void*>(second.get()), place);
+    second->refuseClose = false;
+    second->Show();
+    host.person->Sync(host.application);
+    FormWindow* window = host.person->WindowOf(*second);
+    ASSERT_NE(window, nullptr);
+    auto* ok = qobject_cast<QPushButton*>(window->WidgetOf(second->cmdOK));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    host.Settle();
+    EXPECT_EQ(second->log, std::vector<std::string>{"OK"});
+    second->Unload();
+}
+
 TEST(DesktopDriverTest, WhatTheProgramChangesShowsAtTheNextTurnOfTheLoop) {
     testing::DesktopTestHost host;
     auto dialog = std::make_shared<Dialog>();
