@@ -14,12 +14,14 @@ namespace orvex::flexgrid {
 // A chunk starts with this record; its slots follow, all of one size. Slots never handed out lie past
 // `bumped`; slots handed out and given back are in the free list, linked through their first bytes.
 struct RowBlockPool::Chunk {
-    Chunk* previous = nullptr;
+    Chunk* previous = nullptr;  // the chunks of its size with room
     Chunk* next = nullptr;
+    Chunk* olderChunk = nullptr;  // every chunk the pool holds, full or not
+    Chunk* newerChunk = nullptr;
     void* freeList = nullptr;
-    size_t slot = 0;
-    size_t bumped = 0;  // offset of the first slot never handed out
-    size_t live = 0;    // slots handed out now
+    uint32_t slot = 0;
+    uint32_t bumped = 0;  // offset of the first slot never handed out
+    uint32_t live = 0;    // slots handed out now
     bool linked = false;
 
     static constexpr size_t FirstSlot = 64;
@@ -27,6 +29,7 @@ struct RowBlockPool::Chunk {
 };
 
 static_assert(sizeof(void*) <= RowBlockPool::Alignment, "a free slot holds the link to the next");
+static_assert(RowBlockPool::ChunkBytes <= UINT32_MAX, "offsets in a chunk fit its record's fields");
 
 namespace {
 
@@ -47,11 +50,9 @@ void* TakeChunk(bool huge) {
 }  // namespace
 
 RowBlockPool::~RowBlockPool() {
-    for (SizeClass& sizeClass : classes_) {
-        while (Chunk* chunk = sizeClass.withRoom) {
-            Unlink(sizeClass, chunk);
-            std::free(chunk);
-        }
+    while (Chunk* chunk = newestChunk_) {
+        newestChunk_ = chunk->olderChunk;
+        std::free(chunk);
     }
 }
 
@@ -92,8 +93,12 @@ void* RowBlockPool::Allocate(size_t bytes) {
         // costs only the pages it uses; a size that needs more chunks is a large grid.
         void* memory = TakeChunk(sizeClass.chunks > 0);
         if (!memory) return nullptr;
+        static_assert(sizeof(Chunk) <= Chunk::FirstSlot, "a chunk's record lies before its first slot");
         chunk = new (memory) Chunk;
-        chunk->slot = index * Alignment;
+        chunk->olderChunk = newestChunk_;
+        if (newestChunk_) newestChunk_->newerChunk = chunk;
+        newestChunk_ = chunk;
+        chunk->slot = static_cast<uint32_t>(index * Alignment);
         chunk->bumped = Chunk::FirstSlot;
         ++chunks_;
         ++sizeClass.chunks;
@@ -129,6 +134,9 @@ void RowBlockPool::Release(void* block, size_t bytes) {
         return;
     }
     Unlink(sizeClass, chunk);
+    if (chunk->olderChunk) chunk->olderChunk->newerChunk = chunk->newerChunk;
+    if (chunk->newerChunk) chunk->newerChunk->olderChunk = chunk->olderChunk;
+    else newestChunk_ = chunk->olderChunk;
     std::free(chunk);
     --chunks_;
     --sizeClass.chunks;

@@ -30,6 +30,7 @@ public:
     RowBlockPool() = default;
     RowBlockPool(const RowBlockPool&) = delete;
     RowBlockPool& operator=(const RowBlockPool&) = delete;
+    // Gives back every chunk, with room or full.
     ~RowBlockPool();
 
     // The pool of every grid's rows; it lives until the process ends.
@@ -57,6 +58,7 @@ private:
 
     mutable std::mutex mutex_;
     SizeClass classes_[Classes + 1];
+    Chunk* newestChunk_ = nullptr;  // every chunk, in a list
     size_t chunks_ = 0;
 };
 

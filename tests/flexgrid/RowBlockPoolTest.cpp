@@ -56,5 +56,16 @@ TEST(RowBlockPool, SizesKeepApartAndLargeBlocksComeFromTheHeap) {
     EXPECT_EQ(pool.Chunks(), 3u);  // each size keeps its one empty chunk
 }
 
+// A pool that goes gives back every chunk it holds, the full ones with blocks still handed out too (the
+// sanitizer build's leak check finds any left behind).
+TEST(RowBlockPool, APoolThatGoesGivesBackFullChunksToo) {
+    constexpr size_t Bytes = 4096;
+    const size_t perChunk = (RowBlockPool::ChunkBytes - 64) / Bytes;
+    RowBlockPool pool;
+    for (size_t i = 0; i < 2 * perChunk + 1; ++i) ASSERT_NE(pool.Allocate(Bytes), nullptr);
+    pool.Allocate(24);
+    EXPECT_EQ(pool.Chunks(), 4u);  // two full, one with room, one of the other size
+}
+
 }  // namespace
 }  // namespace orvex::flexgrid
