@@ -1,0 +1,3 @@
+Begin ORVEXDataGrid.DataGrid DataGrid1
+   Cols = Long 2000000000
+End
