@@ -1,7 +1,5 @@
 #include "datagrid/DataGrid.h"
 
-#include <algorithm>
-
 #include "datagrid/modules/modSetGridDefaultColor.h"
 #include "platform/forms/ClassRegistry.h"
 
@@ -30,9 +28,11 @@ void DataGrid::Register() {
     });
 }
 
-void DataGrid::Advise(__DataGrid* sink) { sinks_.push_back(sink); }
+void DataGrid::Advise(__DataGrid* sink) { sinks_.Attach(sink); }
 
-void DataGrid::Unadvise(__DataGrid* sink) { std::erase(sinks_, sink); }
+DataGrid::Connection DataGrid::Advise(__DataGrid& sink) { return sinks_.Connect(sink); }
+
+void DataGrid::Unadvise(__DataGrid* sink) { sinks_.Detach(sink); }
 
 void DataGrid::Initialize() {
     grd->ScrollTrack(true);
@@ -61,7 +61,7 @@ void DataGrid::SetFocus() { grd->SetFocus(); }
 void DataGrid::Refresh() { grd->Refresh(); }
 
 void DataGrid::RaiseRowAdded(int32_t row) {
-    for (__DataGrid* sink : sinks_) sink->RowAdded(row);
+    sinks_.Raise([&](__DataGrid& host) { host.RowAdded(row); });
 }
 
 }  // namespace orvex::datagrid

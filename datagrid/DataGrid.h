@@ -12,6 +12,7 @@
 #include "datagrid/__DataGrid.h"
 #include "datagrid/modules/clsGridRowResizer.h"
 #include "platform/ado/Recordset.h"
+#include "platform/flexgrid/EventSinks.h"
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/flexgrid/FlexNode.h"
@@ -49,8 +50,14 @@ public:
     ~DataGrid() override;
 
     // ---- events ----------------------------------------------------------------------------------
-    // Attaches a sink; every attached sink hears every event, in the order attached.
+    // Attaches a sink; every attached sink hears every event, in the order attached, by the rule of
+    // flexgrid/EventSinks.h: a handler may change the control, reload it, attach or detach sinks or
+    // destroy a sink inside any event; a sink detached during an event is not called again in it, one
+    // attached during an event hears from the next one. The control does not own the sink: Unadvise it
+    // before it goes, or attach it with Advise(sink&), whose connection detaches it when it goes.
+    using Connection = flexgrid::EventSinks<__DataGrid>::Connection;
     void Advise(__DataGrid* sink);
+    Connection Advise(__DataGrid& sink);
     void Unadvise(__DataGrid* sink);
 
     // ---- life cycle --------------------------------------------------------------------------------
@@ -324,7 +331,7 @@ private:
     std::shared_ptr<flexgrid::FlexGridControl> grdControl_;
     flexgrid::FlexGridPtr grd;
     std::unique_ptr<clsGridRowResizer> RowResizer;
-    std::vector<__DataGrid*> sinks_;
+    flexgrid::EventSinks<__DataGrid> sinks_;
     std::string recordSource_;
     int32_t loadFields_ = dgLoadAsColumns;
     bool hasHyperlink_ = false;

@@ -1,7 +1,5 @@
 #include "datagrid/DataGridEvents.h"
 
-#include <vector>
-
 #include "datagrid/DataGrid.h"
 #include "datagrid/modules/modGridDateFunctions.h"
 #include "platform/forms/Interaction.h"
@@ -19,8 +17,7 @@ DataGridEvents::~DataGridEvents() { control_.Grid()->Unadvise(this); }
 
 template <class Fn>
 void DataGridEvents::RaiseEvent(Fn fn) {
-    const std::vector<__DataGrid*> sinks = control_.sinks_;  // a host's handler may attach or detach sinks
-    for (__DataGrid* sink : sinks) fn(*sink);
+    control_.sinks_.Raise(fn);
 }
 
 void DataGridEvents::CompleteDate(int32_t Col) {

@@ -61,7 +61,7 @@ public:
     void ComboCloseUp(int32_t Row, int32_t Col, bool& FinishEdit) override;
 
 private:
-    // Raises one of the control's events on every host sink, in the order they were attached.
+    // Raises one of the control's events on the host's sinks (the control's one way to raise events).
     template <class Fn>
     void RaiseEvent(Fn fn);
     // Completes the open editor's text when the column holds dates.

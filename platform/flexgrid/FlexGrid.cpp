@@ -36,11 +36,11 @@ FlexGrid::FlexGrid()
 
 FlexGrid::~FlexGrid() = default;
 
-void FlexGrid::Advise(FlexGridEvents* sink) {
-    if (sink && std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
-}
+void FlexGrid::Advise(FlexGridEvents* sink) { sinks_.Attach(sink); }
 
-void FlexGrid::Unadvise(FlexGridEvents* sink) { std::erase(sinks_, sink); }
+FlexGrid::Connection FlexGrid::Advise(FlexGridEvents& sink) { return sinks_.Connect(sink); }
+
+void FlexGrid::Unadvise(FlexGridEvents* sink) { sinks_.Detach(sink); }
 
 void FlexGrid::Observe(GridObserver* view) {
     if (view && std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
@@ -114,22 +114,26 @@ void FlexGrid::ToolTipText(std::string text) {
 // ---- dimensions ---------------------------------------------------------------------------------
 
 void FlexGrid::Rows(int32_t rows) {
-    if (rows < 0) RaiseFlexError(flexerr::InvalidValue);
+    InRange(rows, 0, MaxRows);
     if (rows == Rows()) return;
     const int32_t first = std::min(rows, Rows());
-    if (rows < Rows()) EraseRows(rows, Rows() - rows);
-    else rows_.resize(static_cast<size_t>(rows));
+    if (rows < Rows()) {
+        EraseRows(rows, Rows() - rows);
+    } else {
+        OrOutOfMemory([&] { rows_.resize(static_cast<size_t>(rows)); });
+        rowSizes_.Invalidate();
+    }
     ClampCursorAndScroll();
     ChangedRows(first);
 }
 
 void FlexGrid::ReserveRows(int32_t rows) {
     if (rows < 0) RaiseFlexError(flexerr::InvalidValue);
-    rows_.reserve(static_cast<size_t>(std::min(rows, MaxRows)));
+    OrOutOfMemory([&] { rows_.reserve(static_cast<size_t>(std::min(rows, MaxRows))); });
 }
 
 void FlexGrid::Cols(int32_t cols) {
-    if (cols < 0) RaiseFlexError(flexerr::InvalidValue);
+    InRange(cols, 0, MaxCols);
     if (cols == Cols()) return;
     if (editWindow_ != 0 && editor_.Col >= cols) CloseEditor();
     if (cols < Cols()) {
@@ -138,7 +142,8 @@ void FlexGrid::Cols(int32_t cols) {
         }
     }
     const int32_t first = std::min(cols, Cols());
-    cols_.resize(static_cast<size_t>(cols));
+    OrOutOfMemory([&] { cols_.resize(static_cast<size_t>(cols)); });
+    colSizes_.Invalidate();
     ClampCursorAndScroll();
     ChangedCols(first);
 }

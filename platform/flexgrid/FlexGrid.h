@@ -14,6 +14,7 @@
 #include "platform/flexgrid/FlexGridError.h"
 #include "platform/flexgrid/FlexGridEvents.h"
 #include "platform/flexgrid/FlexGridTypes.h"
+#include "platform/flexgrid/EventSinks.h"
 #include "platform/flexgrid/FlexNode.h"
 #include "platform/flexgrid/FontValue.h"
 #include "platform/flexgrid/GridObserver.h"
@@ -71,9 +72,14 @@ public:
     FlexGrid& operator=(const FlexGrid&) = delete;
 
     // ---- events --------------------------------------------------------------------------------
-    // Attaches a sink; events reach every attached sink in the order they were attached. The grid
-    // does not own the sink: Unadvise it before it goes.
+    // Attaches a sink; events reach every attached sink in the order they were attached, by the rule
+    // of EventSinks.h: a handler may change the grid, reload it, attach or detach sinks or destroy a
+    // sink inside any event; a sink detached during an event is not called again in it, one attached
+    // during an event hears from the next one. The grid does not own the sink: Unadvise it before it
+    // goes, or attach it with Advise(sink&), whose connection detaches it when the connection goes.
+    using Connection = EventSinks<FlexGridEvents>::Connection;
     void Advise(FlexGridEvents* sink);
+    Connection Advise(FlexGridEvents& sink);
     void Unadvise(FlexGridEvents* sink);
     // Attaches a view that the engine tells which cells, rows and columns change (GridObserver). The
     // grid does not own it: Unobserve it before it goes.
@@ -781,8 +787,9 @@ private:
     std::string EditComboList() const;
     void ToggleNodeAt(int32_t row);
 
+    // Raises an event on every sink (EventSinks.h): no reference into rows_ or cols_ may be held across it.
     template <class Fn>
-    void Raise(Fn fn);
+    void Raise(Fn fn) { sinks_.Raise(fn); }
 
     class Measurer;
     // The height the row's text in columns left to right needs, margins and extra space added.
@@ -799,7 +806,7 @@ private:
     Look look_;
     runtime::StdFontPtr font_;
     std::shared_ptr<const TextMetrics> metrics_;
-    std::vector<FlexGridEvents*> sinks_;
+    EventSinks<FlexGridEvents> sinks_;
     std::vector<GridObserver*> views_;
     std::vector<std::weak_ptr<FlexNode>> nodes_;  // node objects handed out, kept on their rows
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);

@@ -123,16 +123,11 @@ Variant FlexGrid::Cell(CellPropertySettings setting, int32_t row1, int32_t col1,
             }
             return text;
         }
-        case flexcpWidth: {
-            int32_t width = 0;
-            for (int32_t c = left; c <= right; ++c) width += VisibleColWidth(c);
-            return width;
-        }
-        case flexcpHeight: {
-            int32_t height = 0;
-            for (int32_t r = top; r <= bottom; ++r) height += VisibleRowHeight(r);
-            return height;
-        }
+        // Over the offsets, summed wide: a range wider or taller than a Long holds reads as the largest Long.
+        case flexcpWidth:
+            return static_cast<int32_t>(std::min<int64_t>(ColStart(right + 1) - ColStart(left), INT32_MAX));
+        case flexcpHeight:
+            return static_cast<int32_t>(std::min<int64_t>(RowStart(bottom + 1) - RowStart(top), INT32_MAX));
         default:
             return ReadCell(setting, top, left);
     }
@@ -238,6 +233,8 @@ void CheckFontSize(double size) {
     if (!(size > 0 && size <= FlexGrid::MaxFontSize)) RaiseFlexError(flexerr::InvalidValue);
 }
 
+}  // namespace
+
 // The checks a style's settings pass before any cell takes it.
 void CheckStyle(const CellStyle& style) {
     for (const auto& color : {style.BackColor, style.ForeColor, style.FloodColor}) {
@@ -253,8 +250,6 @@ void CheckStyle(const CellStyle& style) {
         InRange(style.Font->Width, 0, FlexGrid::MaxFontWidth);
     }
 }
-
-}  // namespace
 
 // Cells that share a style share the result: each distinct old style is changed and interned once,
 // so the work per cell is a lookup and a store.

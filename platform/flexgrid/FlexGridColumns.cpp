@@ -32,10 +32,7 @@ DataTypeSettings FlexGrid::ColDataType(int32_t col) const {
 
 void FlexGrid::ColDataType(int32_t col, int32_t type) {
     CheckCol(col);
-    const bool known = (type >= flexDTEmpty && type <= flexDTDecimal) || type == flexDTLong8 ||
-                       type == flexDTStringC || type == flexDTStringW;
-    if (!known) RaiseFlexError(flexerr::InvalidValue);
-    cols_[static_cast<size_t>(col)].DataType = type;
+    cols_[static_cast<size_t>(col)].DataType = CheckedDataType(type);
 }
 
 const std::string& FlexGrid::ColFormat(int32_t col) const {
@@ -65,7 +62,7 @@ AlignmentSettings FlexGrid::ColAlignment(int32_t col) const {
 
 void FlexGrid::ColAlignment(int32_t col, int32_t alignment) {
     CheckCol(col);
-    cols_[static_cast<size_t>(col)].Alignment = InRange(alignment, 0, flexAlignGeneral);
+    cols_[static_cast<size_t>(col)].Alignment = CheckedAlignment(alignment);
 }
 
 AlignmentSettings FlexGrid::FixedAlignment(int32_t col) const {
@@ -76,7 +73,7 @@ AlignmentSettings FlexGrid::FixedAlignment(int32_t col) const {
 
 void FlexGrid::FixedAlignment(int32_t col, int32_t alignment) {
     CheckCol(col);
-    cols_[static_cast<size_t>(col)].FixedAlignment = InRange(alignment, 0, flexAlignGeneral);
+    cols_[static_cast<size_t>(col)].FixedAlignment = CheckedAlignment(alignment);
 }
 
 int32_t FlexGrid::DefaultColWidth() const { return DefaultWidthTwips; }
@@ -89,7 +86,7 @@ int32_t FlexGrid::ColWidth(int32_t col) const {
 
 void FlexGrid::ColWidth(int32_t col, int32_t width) {
     CheckCol(col);
-    cols_[static_cast<size_t>(col)].Width = InRange(width, -1, 0x7FFFFFFF);
+    cols_[static_cast<size_t>(col)].Width = CheckedSize(width);
     ColSizeChanged(col);
 }
 
@@ -131,7 +128,7 @@ SortSettings FlexGrid::ColSort(int32_t col) const {
 
 void FlexGrid::ColSort(int32_t col, int32_t sort) {
     CheckCol(col);
-    cols_[static_cast<size_t>(col)].Sort = InRange(sort, flexSortNone, flexSortCustom);
+    cols_[static_cast<size_t>(col)].Sort = CheckedColSort(sort);
 }
 
 }  // namespace orvex::flexgrid

@@ -1,5 +1,5 @@
 #pragma once
-// What the grid engine's source files share: units, value checks, key codes and raising events.
+// What the grid engine's source files share: units, value checks and key codes.
 #include <cstdint>
 
 #include "platform/flexgrid/FlexGrid.h"
@@ -35,15 +35,20 @@ Enum Setting(int32_t value, int32_t low, int32_t high) {
     return static_cast<Enum>(InRange(value, low, high));
 }
 
-template <class Fn>
-void FlexGrid::Raise(Fn fn) {
-    if (sinks_.empty()) return;
-    if (sinks_.size() == 1) {
-        fn(*sinks_.front());
-        return;
-    }
-    const auto sinks = sinks_;  // a handler may attach or detach sinks
-    for (FlexGridEvents* sink : sinks) fn(*sink);
+// The ranges the row, column and cell setters take (380 outside them); the grid file's reader holds its
+// records to the same.
+inline int32_t CheckedSize(int32_t size) { return InRange(size, -1, INT32_MAX); }  // -1: the default
+inline int32_t CheckedAlignment(int32_t alignment) { return InRange(alignment, 0, flexAlignGeneral); }
+inline int32_t CheckedColSort(int32_t sort) { return InRange(sort, flexSortNone, flexSortCustom); }
+inline int32_t CheckedOutlineLevel(int32_t level) { return InRange(level, INT16_MIN, INT16_MAX); }
+inline int32_t CheckedCollapsed(int32_t state) { return InRange(state, flexOutlineExpanded, flexOutlineCollapsed); }
+inline int32_t CheckedDataType(int32_t type) {
+    const bool known = (type >= flexDTEmpty && type <= flexDTDecimal) || type == flexDTLong8 ||
+                       type == flexDTStringC || type == flexDTStringW;
+    if (!known) RaiseFlexError(flexerr::InvalidValue);
+    return type;
 }
+// The checks a style's settings pass before any cell takes it.
+void CheckStyle(const CellStyle& style);
 
 }  // namespace orvex::flexgrid

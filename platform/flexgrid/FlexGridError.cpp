@@ -20,4 +20,6 @@ void RaiseFlexError(int32_t number) {
     runtime::Raise(number, FlexErrorText(number), "FlexGrid");
 }
 
+void RaiseOutOfMemory() { runtime::Raise(runtime::err::OutOfMemory); }
+
 }  // namespace orvex::flexgrid

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 
 namespace orvex::flexgrid {
 
@@ -10,6 +11,8 @@ namespace orvex::flexgrid {
 //   5       "Invalid procedure call or argument"   a node move that cannot be made (no relative
 //                                                  node, out of the top level, into a leaf);
 //                                                  SetFocus on a hidden or disabled grid
+//   7       "Out of memory"                        an allocation fails (Rows, Cols, AddItem, a cell
+//                                                  written, LoadGrid), with the grid as it was
 //   53, 70,  the runtime's file errors              SaveGrid or LoadGrid cannot open, read or
 //   75, 76                                          write its file
 //   321     "Invalid file format"                  LoadGrid reads a file that is not a saved grid
@@ -37,5 +40,18 @@ const char* FlexErrorText(int32_t number);
 
 // Raises the grid error with its text; the source is "FlexGrid".
 [[noreturn]] void RaiseFlexError(int32_t number);
+
+// Raises the runtime's error 7.
+[[noreturn]] void RaiseOutOfMemory();
+
+// Runs `allocate`; a failed allocation in it becomes the runtime's error 7, never an abort.
+template <class Allocate>
+decltype(auto) OrOutOfMemory(Allocate&& allocate) {
+    try {
+        return allocate();
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();
+    }
+}
 
 }  // namespace orvex::flexgrid

@@ -369,7 +369,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
                 widest = std::max(widest, width);
             }
         }
-        for (int32_t& width : widths) width = Saturated(width + Margin + extra);
+        for (int32_t& width : widths) width = Saturated(static_cast<double>(width) + Margin + extra);
         const int32_t widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
         for (int32_t c = left; c <= right; ++c) {
             cols_[static_cast<size_t>(c)].Width = equal ? widest : widths[static_cast<size_t>(c - left)];
@@ -414,7 +414,7 @@ int32_t FlexGrid::FittedRowHeight(int32_t row, int32_t left, int32_t right, doub
         const int32_t lines = metrics_->LineCount(font, cell.Text.empty() ? std::string_view() : measure.Text(row, c, cell), wrap);
         tallest = std::max(tallest, Saturated(static_cast<double>(lines) * metrics_->LineHeight(font)));
     }
-    return Saturated(tallest + 2 * TwipsPerPixel + extra);
+    return Saturated(static_cast<double>(tallest) + 2 * TwipsPerPixel + extra);
 }
 
 int32_t FlexGrid::WithinRowHeightLimits(int32_t height) const {

@@ -15,6 +15,7 @@ using runtime::Variant;
 void FlexGrid::UserMouseMove(float x, float y, int16_t button, int16_t shift) {
     std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     Raise([&](FlexGridEvents& e) { e.MouseMove(button, shift, x, y); });
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);  // the handler may have changed the grid
     if ((button & flexLeftButton) && mouseDownOnCell_ && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_ &&
         look_.AllowSelection && look_.SelectionMode != flexSelectionListBox) {
         SetSelection(mouseRow_, mouseCol_, true);
@@ -25,6 +26,7 @@ void FlexGrid::UserMouseDown(float x, float y, int16_t button, int16_t shift) {
     std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     bool cancel = false;
     Raise([&](FlexGridEvents& e) { e.BeforeMouseDown(button, shift, x, y, cancel); });
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     mouseDownOnCell_ = false;
     if (!cancel && button == flexLeftButton && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_) {
         mouseDownOnCell_ = true;
@@ -55,12 +57,13 @@ void FlexGrid::UserClick(float x, float y, int16_t button, int16_t shift) {
     UserMouseUp(x, y, button, shift);
     if (button != flexLeftButton) return;
     Raise([](FlexGridEvents& e) { e.Click(); });
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     const int32_t row = mouseRow_, col = mouseCol_;
     if (row >= 0 && row < fixedRows_ && col >= fixedCols_ && (look_.ExplorerBar & flexExSort)) {
         const bool ascending = cols_[static_cast<size_t>(col)].Sort != flexSortGenericAscending;
         int16_t order = ascending ? flexSortGenericAscending : flexSortGenericDescending;
         Raise([&](FlexGridEvents& e) { e.BeforeSort(col, order); });
-        if (order == flexSortNone) return;
+        if (order == flexSortNone || col >= Cols()) return;
         cols_[static_cast<size_t>(col)].Sort = order;
         SortRange(fixedRows_, Rows() - 1, col, col, order);
         Raise([&](FlexGridEvents& e) { e.AfterSort(col, order); });
@@ -79,6 +82,7 @@ void FlexGrid::UserDblClick(float x, float y, int16_t shift) {
 void FlexGrid::UserDoubleClickPress(float x, float y, int16_t shift) {
     std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     Raise([](FlexGridEvents& e) { e.DblClick(); });
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     if (look_.Editable == flexEDKbdMouse && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_ &&
         mouseRow_ == row_ && mouseCol_ == col_) {
         EditCell();
@@ -157,6 +161,7 @@ void FlexGrid::UserOLEDrop(FlexDataObjectPtr data, float x, float y, int16_t but
     int32_t effect = flexOLEDropEffectCopy;
     int16_t state = 0;  // the drag enters the grid
     Raise([&](FlexGridEvents& e) { e.OLEDragOver(data, effect, button, shift, x, y, state); });
+    std::tie(mouseRow_, mouseCol_) = HitTest(x, y);
     if (look_.OLEDropMode == flexOLEDropManual) {
         Raise([&](FlexGridEvents& e) { e.OLEDragDrop(data, effect, button, shift, x, y); });
         return;

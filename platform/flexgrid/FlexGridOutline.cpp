@@ -227,7 +227,7 @@ CollapsedSettings FlexGrid::IsCollapsed(int32_t row) const {
 
 void FlexGrid::IsCollapsed(int32_t row, int32_t state) {
     CheckRow(row);
-    SetCollapsed(row, InRange(state, flexOutlineExpanded, flexOutlineCollapsed));
+    SetCollapsed(row, CheckedCollapsed(state));
 }
 
 void FlexGrid::SetCollapsed(int32_t row, int32_t state) {
@@ -283,7 +283,8 @@ void FlexGrid::ToggleNodeAt(int32_t row) {
                                           : flexOutlineExpanded);
     bool cancel = false;
     Raise([&](FlexGridEvents& e) { e.BeforeCollapse(row, state, cancel); });
-    if (cancel) return;
+    // A handler may have removed the node's row.
+    if (cancel || row >= Rows()) return;
     SetCollapsed(row, state);
     Raise([&](FlexGridEvents& e) { e.AfterCollapse(row, state); });
 }

@@ -25,7 +25,7 @@ int32_t FlexGrid::RowHeight(int32_t row) const {
 
 void FlexGrid::RowHeight(int32_t row, int32_t height) {
     CheckRow(row);
-    InRange(height, -1, 0x7FFFFFFF);
+    CheckedSize(height);
     if (height > 0 && rowHeightMax_ > 0) height = std::min(height, rowHeightMax_);
     if (height > 0) height = std::max(height, rowHeightMin_);
     rows_[static_cast<size_t>(row)].Height = height;
@@ -54,7 +54,7 @@ int16_t FlexGrid::RowOutlineLevel(int32_t row) const {
 
 void FlexGrid::RowOutlineLevel(int32_t row, int32_t level) {
     CheckRow(row);
-    rows_[static_cast<size_t>(row)].OutlineLevel = static_cast<int16_t>(InRange(level, -32768, 32767));
+    rows_[static_cast<size_t>(row)].OutlineLevel = static_cast<int16_t>(CheckedOutlineLevel(level));
 }
 
 bool FlexGrid::IsSubtotal(int32_t row) const {
@@ -131,25 +131,21 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int32_t> row) {
     else InsertRows(at, 1);
     // The first scrollable row brings the cursor to it, before any handler hears of the row.
     if (row_ < 0 || topRow_ < std::min(fixedRows_ + frozenRows_, Rows())) ClampCursorAndScroll();
-    RowRecord& record = rows_[static_cast<size_t>(at)];
     if (item.empty() || cols_.empty()) return;
     // The row gets all its columns in one block, as the first write past its texts would give it; the
     // pieces beyond the last column are dropped.
+    std::vector<int32_t> written;  // the columns given a text, for CellChanged
     size_t pos = 0;
-    record.Cells.Assign(cols_.size(), [&](size_t) {
+    rows_[static_cast<size_t>(at)].Cells.Assign(cols_.size(), [&](size_t c) {
         if (pos > item.size()) return std::string_view();
         const size_t end = std::min(item.find('\t', pos), item.size());
         const std::string_view piece = item.substr(pos, end - pos);
         pos = end + 1;
+        if (!piece.empty() && !sinks_.Empty()) written.push_back(static_cast<int32_t>(c));
         return piece;
     });
-    if (!sinks_.empty()) {
-        for (size_t c = 0; c < record.Cells.size(); ++c) {
-            if (!record.Cells[c].Text.empty()) {
-                Raise([&](FlexGridEvents& e) { e.CellChanged(at, static_cast<int32_t>(c)); });
-            }
-        }
-    }
+    // A handler may add or remove rows and columns: nothing of the row is read once the events begin.
+    for (const int32_t c : written) Raise([&](FlexGridEvents& e) { e.CellChanged(at, c); });
 }
 
 void FlexGrid::RemoveItem(std::optional<int32_t> row) {

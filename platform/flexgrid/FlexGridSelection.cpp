@@ -42,7 +42,8 @@ void FlexGrid::MoveCursor(int32_t row, int32_t col, bool extendSelection, bool b
         }
         bool cancel = false;
         Raise([&](FlexGridEvents& e) { e.BeforeRowColChange(oldRow, oldCol, row, col, cancel); });
-        if (cancel) return;
+        // A handler may have removed the cell the move was going to.
+        if (cancel || row >= Rows() || col >= Cols()) return;
         row_ = row;
         col_ = col;
         if (byUser) ScrollIntoView(row, col);

@@ -60,6 +60,8 @@ void FlexGrid::SortRange(int32_t row1, int32_t row2, int32_t col1, int32_t col2,
             std::vector<int32_t> block(static_cast<size_t>(r - start));
             for (int32_t i = start; i < r; ++i) block[static_cast<size_t>(i - start)] = i;
             SortRows(block, col1, col2, setting);
+            // A Compare handler may have removed rows: the sort ends where its range is no longer whole.
+            if (row2 >= Rows()) return;
             PermuteRows(start, block);
         }
         start = r + 1;

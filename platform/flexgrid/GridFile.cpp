@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/flexgrid/FlexGrid.h"
+#include "platform/flexgrid/FlexGridDetail.h"
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileError.h"
 #include "platform/win32/FileReplacement.h"
@@ -16,6 +17,12 @@ namespace orvex::flexgrid {
 namespace {
 
 constexpr const char* Header = "ORVEX FlexGrid 1";
+
+// What a load may add in cells beyond those the grid holds: a few per byte of the file (a record of a
+// cell takes ten bytes at the least), or a million cells for any file, so that a small file cannot make
+// the engine allocate a thousand times its size.
+constexpr int64_t CellsPerFileByte = 4;
+constexpr int64_t MinCellBudget = int64_t{1} << 20;
 
 std::string Escape(std::string_view text) {
     std::string out;
@@ -110,22 +117,31 @@ std::optional<FontValue> ParseFont(const std::string& text) {
     font.Underline = Number(parts[4]) != 0;
     font.Strikethru = Number(parts[5]) != 0;
     font.Width = Number(parts[6]);
-    // Only what the grid's font takes: a size or width beyond it would overflow every measure.
-    if (!(font.Size > 0 && font.Size <= FlexGrid::MaxFontSize) || font.Width < 0 || font.Width > FlexGrid::MaxFontWidth)
-        BadFormat();
     return font;
 }
 
-// The lines of the file, split at LF; a last LF ends the last line.
+// The lines of the file, split at LF or CR LF (texts hold their own CR escaped, so a CR before an LF
+// only ends a line); a last line end ends the last line.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t end = std::min(text.find('\n', pos), text.size());
-        lines.emplace_back(text, pos, end - pos);
+        const size_t cr = end > pos && end < text.size() && text[end - 1] == '\r' ? 1 : 0;
+        lines.emplace_back(text, pos, end - pos - cr);
         pos = end + 1;
     }
     return lines;
+}
+
+// A value the grid's setter would refuse makes the file one that is not a saved grid.
+template <class Check>
+auto Checked(Check check) {
+    try {
+        return check();
+    } catch (const runtime::Error&) {
+        BadFormat();
+    }
 }
 
 void CheckWhat(int32_t what) {
@@ -176,14 +192,14 @@ void GridFile::Save(const FlexGrid& grid, const std::string& fileName, int32_t w
 
 void GridFile::Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells) {
     CheckWhat(what);
-    try {
-        Read(grid, Lines(win32::FileSystem::ReadAllBytes(fileName)), what, fixedCells);
-    } catch (const std::bad_alloc&) {
-        runtime::Raise(runtime::err::OutOfMemory);
-    }
+    OrOutOfMemory([&] {
+        const std::string text = win32::FileSystem::ReadAllBytes(fileName);
+        Read(grid, Lines(text), text.size(), what, fixedCells);
+    });
 }
 
-void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32_t what, bool fixedCells) {
+void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, size_t fileBytes, int32_t what,
+                    bool fixedCells) {
     if (lines.size() < 4 || lines[0] != Header || lines.back() != "end") BadFormat();
     const auto size = Fields(lines[2]);
     if (size.size() != 5 || size[0] != "size") BadFormat();
@@ -200,49 +216,97 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
     const auto rowLines = count("row\t"), colLines = count("col\t");
     if ((rowLines > 0 && rows > rowLines) || (colLines > 0 && cols > colLines)) BadFormat();
 
-    // Read everything before changing the grid, so that a damaged file changes nothing.
+    // Read everything, through the setters' checks, before changing the grid, so that a damaged file
+    // changes nothing.
+    struct RowFormat {
+        int32_t Row, Height, Level, Collapsed;
+        bool Hidden, Subtotal;
+    };
     struct CellRecord {
         int32_t Row, Col;
         std::string Text;
         CellStyle Style;
     };
-    std::vector<std::vector<std::string>> colRecords, rowRecords;
+    std::vector<std::pair<int32_t, FlexGrid::ColRecord>> colFormats;
+    std::vector<RowFormat> rowFormats;
     std::vector<CellRecord> texts, styles;
-    auto cellAt = [&](const std::vector<std::string>& f) {
-        const int32_t r = Number(f[1]), c = Number(f[2]);
-        if (r < 0 || r >= rows || c < 0 || c >= cols) BadFormat();
-        return std::pair(r, c);
+    const auto index = [&](const std::string& field, int32_t count) {
+        const int32_t value = Number(field);
+        if (value < 0 || value >= count) BadFormat();
+        return value;
     };
     for (size_t i = 3; i + 1 < lines.size(); ++i) {
         auto f = Fields(lines[i]);
         if (f[0] == "col" && f.size() == 12) {
-            if (Number(f[1]) < 0 || Number(f[1]) >= cols) BadFormat();
-            colRecords.push_back(std::move(f));
+            FlexGrid::ColRecord col;
+            col.Key = Unescape(f[2]);
+            col.Width = Checked([&] { return CheckedSize(Number(f[3])); });
+            col.Hidden = Number(f[4]) != 0;
+            col.DataType = Checked([&] { return CheckedDataType(Number(f[5])); });
+            col.Alignment = Checked([&] { return CheckedAlignment(Number(f[6])); });
+            const int32_t fixedAlignment = Number(f[7]);  // -1: follows the alignment
+            col.FixedAlignment = fixedAlignment == -1 ? -1 : Checked([&] { return CheckedAlignment(fixedAlignment); });
+            col.Sort = Checked([&] { return CheckedColSort(Number(f[8])); });
+            col.Format = Unescape(f[9]);
+            col.EditMask = Unescape(f[10]);
+            col.ComboList = Unescape(f[11]);
+            colFormats.emplace_back(index(f[1], cols), std::move(col));
         } else if (f[0] == "row" && f.size() == 7) {
-            if (Number(f[1]) < 0 || Number(f[1]) >= rows) BadFormat();
-            rowRecords.push_back(std::move(f));
+            rowFormats.push_back({index(f[1], rows), Checked([&] { return CheckedSize(Number(f[2])); }),
+                                  Checked([&] { return CheckedOutlineLevel(Number(f[4])); }),
+                                  Checked([&] { return CheckedCollapsed(Number(f[6])); }), Number(f[3]) != 0,
+                                  Number(f[5]) != 0});
         } else if (f[0] == "text" && f.size() == 4) {
-            auto [r, c] = cellAt(f);
-            texts.push_back({r, c, Unescape(f[3]), {}});
+            texts.push_back({index(f[1], rows), index(f[2], cols), Unescape(f[3]), {}});
         } else if (f[0] == "style" && f.size() == 12) {
-            auto [r, c] = cellAt(f);
-            CellStyle s;
-            s.BackColor = OptionalNumber(f[3]);
-            s.ForeColor = OptionalNumber(f[4]);
-            s.Font = ParseFont(f[5]);
-            s.Alignment = Number(f[6]);
-            s.TextStyle = Number(f[7]);
-            s.Checked = Number(f[8]);
-            s.FloodPercent = Number(f[9]);
-            s.FloodColor = OptionalNumber(f[10]);
-            s.PictureAlignment = Number(f[11]);
-            styles.push_back({r, c, {}, std::move(s)});
+            CellStyle style;
+            style.BackColor = OptionalNumber(f[3]);
+            style.ForeColor = OptionalNumber(f[4]);
+            style.Font = ParseFont(f[5]);
+            style.Alignment = Number(f[6]);
+            style.TextStyle = Number(f[7]);
+            style.Checked = Number(f[8]);
+            style.FloodPercent = Number(f[9]);
+            style.FloodColor = OptionalNumber(f[10]);
+            style.PictureAlignment = Number(f[11]);
+            Checked([&] { CheckStyle(style); });
+            styles.push_back({index(f[1], rows), index(f[2], cols), {}, std::move(style)});
         } else {
             BadFormat();
         }
     }
 
     const bool loadTexts = what != flexFileFormat, loadFormats = what != flexFileData;
+    const int32_t fixedRowsAfter = loadFormats ? fixedRows : grid.fixedRows_;
+    const int32_t fixedColsAfter = loadFormats ? fixedCols : grid.fixedCols_;
+    auto inScope = [&](int32_t r, int32_t c) { return fixedCells || (r >= fixedRowsAfter && c >= fixedColsAfter); };
+    // The cells each row needs: up to the last one the file writes in it, not the grid's width, so that
+    // what the load allocates follows what the file holds.
+    std::vector<std::pair<int32_t, int32_t>> lastCols;  // (row, last column written), by row
+    const auto written = [&](const std::vector<CellRecord>& records) {
+        for (const auto& cell : records) {
+            if (inScope(cell.Row, cell.Col)) lastCols.emplace_back(cell.Row, cell.Col);
+        }
+    };
+    if (loadTexts) written(texts);
+    if (loadFormats) written(styles);
+    std::sort(lastCols.begin(), lastCols.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    lastCols.erase(std::unique(lastCols.begin(), lastCols.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   lastCols.end());
+    int64_t newCells = 0;
+    for (const auto& [row, col] : lastCols) {
+        const size_t held = row < grid.Rows() ? std::min(grid.rows_[static_cast<size_t>(row)].Cells.size(),
+                                                         static_cast<size_t>(cols))
+                                              : 0;
+        newCells += std::max<int64_t>(0, int64_t{col} + 1 - static_cast<int64_t>(held));
+    }
+    if (newCells > std::max<int64_t>(MinCellBudget, CellsPerFileByte * static_cast<int64_t>(fileBytes))) {
+        RaiseOutOfMemory();
+    }
+
     // The only large allocations come first, so that running out of memory leaves the grid as it was.
     grid.rows_.reserve(static_cast<size_t>(rows));
     grid.cols_.reserve(static_cast<size_t>(cols));
@@ -256,7 +320,6 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
         grid.frozenCols_ = std::min(grid.frozenCols_, cols - fixedCols);
         grid.ClampCursorAndScroll();
     }
-    auto inScope = [&](int32_t r, int32_t c) { return fixedCells || (r >= grid.fixedRows_ && c >= grid.fixedCols_); };
     for (int32_t r = 0; r < rows; ++r) {
         auto& cells = grid.rows_[static_cast<size_t>(r)].Cells;
         for (size_t c = 0; c < cells.size(); ++c) {
@@ -267,44 +330,53 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, int32
             }
         }
     }
+    for (const auto& [row, col] : lastCols) {
+        auto& cells = grid.rows_[static_cast<size_t>(row)].Cells;
+        if (static_cast<size_t>(col) >= cells.size()) cells.resize(static_cast<size_t>(col) + 1);
+    }
     if (loadFormats) {
-        for (const auto& f : colRecords) {
-            auto& col = grid.cols_[static_cast<size_t>(Number(f[1]))];
-            col.Key = Unescape(f[2]);
-            col.Width = Number(f[3]);
-            col.Hidden = Number(f[4]) != 0;
-            col.DataType = Number(f[5]);
-            col.Alignment = Number(f[6]);
-            col.FixedAlignment = Number(f[7]);
-            col.Sort = Number(f[8]);
-            col.Format = Unescape(f[9]);
-            col.EditMask = Unescape(f[10]);
-            col.ComboList = Unescape(f[11]);
+        for (auto& [c, format] : colFormats) {
+            auto& col = grid.cols_[static_cast<size_t>(c)];
+            col.Key = std::move(format.Key);
+            col.Width = format.Width;
+            col.Hidden = format.Hidden;
+            col.DataType = format.DataType;
+            col.Alignment = format.Alignment;
+            col.FixedAlignment = format.FixedAlignment;
+            col.Sort = format.Sort;
+            col.Format = std::move(format.Format);
+            col.EditMask = std::move(format.EditMask);
+            col.ComboList = std::move(format.ComboList);
         }
-        for (const auto& f : rowRecords) {
-            auto& row = grid.rows_[static_cast<size_t>(Number(f[1]))];
-            row.Height = Number(f[2]);
-            row.Hidden = Number(f[3]) != 0;
-            row.OutlineLevel = static_cast<int16_t>(Number(f[4]));
-            row.Subtotal = Number(f[5]) != 0;
-            row.Collapsed = static_cast<uint8_t>(Number(f[6]));
+        for (const RowFormat& format : rowFormats) {
+            auto& row = grid.rows_[static_cast<size_t>(format.Row)];
+            row.Height = format.Height;
+            row.Hidden = format.Hidden;
+            row.OutlineLevel = static_cast<int16_t>(format.Level);
+            row.Subtotal = format.Subtotal;
+            row.Collapsed = static_cast<uint8_t>(format.Collapsed);
         }
         grid.rowSizes_.Invalidate();
         grid.colSizes_.Invalidate();
         grid.ChangedRows(0);
         grid.ChangedCols(0);
         for (const auto& cell : styles) {
-            if (inScope(cell.Row, cell.Col)) {
-                const uint32_t style = grid.styles_.Intern(cell.Style);
-                CellRow& cells = grid.CellsUpTo(cell.Row, cell.Col);
-                const auto c = static_cast<size_t>(cell.Col);
-                cells.SetStyle(c, style, grid.styles_.SameFont(cells[c].Style, style));
-            }
+            if (!inScope(cell.Row, cell.Col)) continue;
+            const uint32_t style = grid.styles_.Intern(cell.Style);
+            CellRow& cells = grid.rows_[static_cast<size_t>(cell.Row)].Cells;
+            const auto c = static_cast<size_t>(cell.Col);
+            cells.SetStyle(c, style, grid.styles_.SameFont(cells[c].Style, style));
         }
     }
-    if (loadTexts) {
-        for (const auto& cell : texts) {
-            if (inScope(cell.Row, cell.Col)) grid.SetText(cell.Row, cell.Col, cell.Text);
+    if (!loadTexts) return;
+    for (const auto& cell : texts) {
+        if (inScope(cell.Row, cell.Col)) grid.SetText(cell.Row, cell.Col, cell.Text, false);
+    }
+    // The grid is whole before any handler hears of it; the events carry numbers only, and a handler
+    // may change the grid between them.
+    for (const auto& cell : texts) {
+        if (inScope(cell.Row, cell.Col) && !cell.Text.empty()) {
+            grid.Raise([&](FlexGridEvents& e) { e.CellChanged(cell.Row, cell.Col); });
         }
     }
 }

@@ -32,11 +32,17 @@ public:
     // a setting other than 0 to 2, 321 for a file that is not a saved grid.
     static void Save(const FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);
     // A size beyond the grid's limits, fewer row (or column) lines than rows (or columns) in a file that
-    // has any, or a font the grid would refuse gives 321 with nothing changed; running out of memory 7.
+    // has any, or any value the grid's setters would refuse (a width, alignment, level, colour, font...)
+    // gives 321 with nothing changed. Lines may end in LF or CR LF. What the load allocates follows what the
+    // file holds: rows and columns up to the grid's MaxRows and MaxCols, and cells only up to the last
+    // one the file writes in each row, at most a few per byte of the file (or a million in all); a file
+    // that needs more, or running out of memory, gives 7 with nothing changed. CellChanged is raised for
+    // each text loaded once the whole file is in.
     static void Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);
 
 private:
-    static void Read(FlexGrid& grid, const std::vector<std::string>& lines, int32_t what, bool fixedCells);
+    static void Read(FlexGrid& grid, const std::vector<std::string>& lines, size_t fileBytes, int32_t what,
+                     bool fixedCells);
 };
 
 }  // namespace orvex::flexgrid

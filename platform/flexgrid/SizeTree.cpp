@@ -1,6 +1,7 @@
 #include "platform/flexgrid/SizeTree.h"
 
 #include <bit>
+#include <cassert>
 
 namespace orvex::flexgrid {
 
@@ -25,6 +26,7 @@ void SizeTree::Append(Size size) {
 
 void SizeTree::Set(int32_t index, Size size) {
     if (!valid_) return;
+    assert(index >= 0 && index < Count());
     const Size before = Sum(index), through = Sum(index + 1);
     const int64_t ownDelta = size.Own - (through.Own - before.Own);
     const int32_t defaultsDelta = size.Defaults - (through.Defaults - before.Defaults);
@@ -35,6 +37,7 @@ void SizeTree::Set(int32_t index, Size size) {
 }
 
 int64_t SizeTree::Start(int32_t index, int32_t defaultSize) const {
+    assert(valid_ && index >= 0 && index <= Count());
     const Size sum = Sum(index);
     return sum.Own + int64_t{sum.Defaults} * defaultSize;
 }

@@ -44,7 +44,7 @@ public:
     }
     // Adds an item at the end (when valid).
     void Append(Size size);
-    // Changes the size of one item (when valid).
+    // Changes the size of one item (when valid): index within 0 to Count - 1.
     void Set(int32_t index, Size size);
 
     int32_t Count() const { return static_cast<int32_t>(own_.size()); }

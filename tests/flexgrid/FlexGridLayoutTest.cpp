@@ -545,6 +545,150 @@ TEST(FlexGridFile, AnEmptyMillionRowGridSavedAsDataLoadsFromAFewBytes) {
     EXPECT_EQ(target.Rows(), 1'000'000);
 }
 
+// Every record goes through the checks of the setter that would take its value: a value the setter
+// refuses makes the file one that is not a saved grid, and the grid stays as it was.
+TEST(FlexGridFile, RefusesRecordsWithValuesTheSettersRefuseWithNothingChanged) {
+    const auto file = (orvex::testing::TestEnvironment::Scratch() / "refused.txt").string();
+    // col <col> <key> <width> <hidden> <dataType> <alignment> <fixedAlignment> <sort> <format> <mask> <list>
+    const auto col = [](std::string fields) { return "col\t1\t\t" + fields + "\t\t\t\n"; };
+    // row <row> <height> <hidden> <level> <subtotal> <collapsed>
+    const auto row = [](std::string fields) { return "row\t1\t" + fields + "\n"; };
+    // style <row> <col> <back> <fore> <font> <alignment> <textStyle> <checked> <flood%> <floodColor> <pictureAlignment>
+    const auto style = [](std::string fields) { return "style\t1\t1\t" + fields + "\n"; };
+    const std::string okCol = col("-1\t0\t0\t9\t-1\t0"), okRow = row("-1\t0\t0\t0\t0");
+    const std::string okStyle = style("-\t-\t-\t0\t0\t0\t0\t-\t0");
+    const struct {
+        const char* what;
+        std::string colLine, rowLine, styleLine;
+        int32_t error;
+    } cases[] = {
+        {"every value in range", col("2000\t1\t8\t0\t-1\t9"), row("300\t1\t-32768\t1\t2"),
+         style("255\t-2147483643\tArial;8;1;0;0;0;0\t8\t4\t2\t-100\t255\t9"), 0},
+        {"a style's alignment of 100000000", okCol, okRow, style("-\t-\t-\t100000000\t0\t0\t0\t-\t0"), 321},
+        {"a style's colour that is no colour", okCol, okRow, style("305419896\t-\t-\t0\t0\t0\t0\t-\t0"), 321},
+        {"a style's check state", okCol, okRow, style("-\t-\t-\t0\t0\t9\t0\t-\t0"), 321},
+        {"a style's flood percent", okCol, okRow, style("-\t-\t-\t0\t0\t0\t101\t-\t0"), 321},
+        {"a style's text style", okCol, okRow, style("-\t-\t-\t0\t5\t0\t0\t-\t0"), 321},
+        {"a style's picture alignment", okCol, okRow, style("-\t-\t-\t0\t0\t0\t0\t-\t99"), 321},
+        {"a column's width", col("-5\t0\t0\t9\t-1\t0"), okRow, okStyle, 321},
+        {"a column's data type", col("-1\t0\t99\t9\t-1\t0"), okRow, okStyle, 321},
+        {"a column's alignment", col("-1\t0\t0\t10\t-1\t0"), okRow, okStyle, 321},
+        {"a column's fixed alignment", col("-1\t0\t0\t9\t-2\t0"), okRow, okStyle, 321},
+        {"a column's sort", col("-1\t0\t0\t9\t-1\t99"), okRow, okStyle, 321},
+        {"a row's height", okCol, row("-2\t0\t0\t0\t0"), okStyle, 321},
+        {"a row's outline level", okCol, row("-1\t0\t40000\t0\t0"), okStyle, 321},
+        {"a row's collapsed state", okCol, row("-1\t0\t0\t0\t7"), okStyle, 321},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << "ORVEX FlexGrid 1\nwhat\t0\t1\nsize\t2\t2\t1\t1\n"
+            << "col\t0\t\t-1\t0\t0\t9\t-1\t0\t\t\t\n" << c.colLine << "row\t0\t-1\t0\t0\t0\t0\n" << c.rowLine
+            << c.styleLine << "text\t1\t1\tloaded\nend\n";
+        FlexGrid grid;
+        grid.TextMatrix(1, 1, "kept");
+        grid.ColWidth(1, 123);
+        EXPECT_EQ(ErrorOf([&] { grid.LoadGrid(file, flexFileAll, true); }), c.error) << c.what;
+        if (c.error == 0) {
+            EXPECT_EQ(grid.TextMatrix(1, 1), "loaded");
+            EXPECT_EQ(grid.ColWidth(1), 2000);
+            EXPECT_EQ(grid.RowOutlineLevel(1), -32768);
+            EXPECT_EQ(runtime::CLng(grid.Cell(flexcpAlignment, 1, 1)), 8);
+            continue;
+        }
+        EXPECT_EQ(grid.Rows(), 50) << c.what;
+        EXPECT_EQ(grid.TextMatrix(1, 1), "kept") << c.what;
+        EXPECT_EQ(grid.ColWidth(1), 123) << c.what;
+    }
+}
+
+// A grid file whose lines end in CR LF (as a file edited or carried on another system may) reads as
+// the same file with LF; a CR inside a text stays the text's own.
+TEST(FlexGridFile, LinesEndingInCarriageReturnAndLineFeedReadAsLineFeed) {
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    FlexGrid source;
+    source.Rows(3);
+    source.Cols(3);
+    source.TextMatrix(1, 1, "two\r\nlines");
+    source.TextMatrix(2, 2, "ends in CR\r");
+    source.ColWidth(2, 1234);
+    source.SaveGrid((folder / "lf.txt").string(), flexFileAll, true);
+    std::ifstream in(folder / "lf.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(folder / "crlf.txt", std::ios::binary) << crlf;
+    FlexGrid target;
+    target.LoadGrid((folder / "crlf.txt").string(), flexFileAll, true);
+    EXPECT_EQ(target.Rows(), 3);
+    EXPECT_EQ(target.TextMatrix(1, 1), "two\r\nlines");
+    EXPECT_EQ(target.TextMatrix(2, 2), "ends in CR\r");
+    EXPECT_EQ(target.ColWidth(2), 1234);
+}
+
+// What a grid file makes the engine allocate follows what it holds. A file of a few thousand short
+// records, each writing the last of 16,384 columns of its own row, asks for 33 million cells (half a
+// gigabyte) and is refused with 7, the grid unchanged; a row gets cells only up to the last one its
+// records write, so a file that really holds a wide grid still loads.
+TEST(FlexGridFile, AFileCannotMakeTheEngineAllocateOutOfProportionToIt) {
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    {
+        std::ofstream out(folder / "wide.txt", std::ios::binary);
+        out << "ORVEX FlexGrid 1\nwhat\t1\t1\nsize\t2000\t16384\t0\t0\n";
+        for (int32_t r = 0; r < 2000; ++r) out << "text\t" << r << "\t16383\tx\n";
+        out << "end\n";
+    }
+    FlexGrid grid;
+    grid.TextMatrix(1, 1, "kept");
+    EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "wide.txt").string(), flexFileData, true); }), 7);
+    EXPECT_EQ(grid.Rows(), 50);
+    EXPECT_EQ(grid.Cols(), 10);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "kept");
+
+    FlexGrid source;
+    source.Rows(40);
+    source.Cols(16384);
+    for (int32_t r = 0; r < 40; ++r) source.TextMatrix(r, 16383, "far " + std::to_string(r));
+    source.SaveGrid((folder / "far.txt").string(), flexFileData, true);
+    FlexGrid target;
+    target.LoadGrid((folder / "far.txt").string(), flexFileData, true);
+    EXPECT_EQ(target.TextMatrix(39, 16383), "far 39");
+    EXPECT_EQ(target.TextMatrix(39, 16382), "");
+}
+
+// Widths at the largest a Long holds: AutoSize's margin and extra space, and the width of a range of
+// such columns, saturate there instead of wrapping round to negative sizes.
+TEST(FlexGridLayout, SizesAtTheLargestLongSaturate) {
+    FlexGrid grid;
+    grid.Rows(3);
+    grid.Cols(3);
+    grid.FontWidth(FlexGrid::MaxFontWidth);
+    grid.TextMatrix(1, 1, std::string(200'000, 'W'));  // some 3 billion twips wide
+    grid.AutoSize(1, 1, false, 100);
+    EXPECT_EQ(grid.ColWidth(1), INT32_MAX);
+    grid.ColWidth(0, INT32_MAX);
+    grid.ColWidth(2, INT32_MAX);
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpWidth, 0, 0, 0, 2)), INT32_MAX);
+    grid.RowHeight(0, INT32_MAX);
+    grid.RowHeight(1, INT32_MAX);
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpHeight, 0, 0, 2, 0)), INT32_MAX);
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpWidth, 1, 0, 1, 1)), INT32_MAX);
+    grid.ColWidth(0, 100);
+    grid.ColWidth(1, 200);
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpWidth, 1, 0, 1, 1)), 300);
+}
+
+// Rows and Cols set from outside (a stored form, a host) stop at the grid's limits.
+TEST(FlexGridLayout, RowsAndColsStopAtTheGridsLimits) {
+    FlexGrid grid;
+    EXPECT_EQ(ErrorOf([&] { grid.Rows(FlexGrid::MaxRows + 1); }), 380);
+    EXPECT_EQ(ErrorOf([&] { grid.Rows(2'000'000'000); }), 380);
+    EXPECT_EQ(ErrorOf([&] { grid.Cols(FlexGrid::MaxCols + 1); }), 380);
+    EXPECT_EQ(grid.Rows(), 50);
+    EXPECT_EQ(grid.Cols(), 10);
+    grid.Cols(FlexGrid::MaxCols);
+    EXPECT_EQ(grid.Cols(), FlexGrid::MaxCols);
+}
+
 TEST(FlexGridDispatch, MembersByNumber) {
     FlexGrid grid;
     grid.Property(84, runtime::Variant(int16_t{0}));
