@@ -152,11 +152,15 @@ void DataGrid::WriteProperties(forms::PropertyBag& bag) {
     }
 }
 
+// Each value goes through the control's setter and so through the grid's bounds (a Rows or Cols beyond
+// the grid's MaxRows or MaxCols is 380); an allocation that fails on the way is error 7.
 void DataGrid::ReadProperties(forms::PropertyBag& bag) {
-    for (const StoredProperty& entry : StoredProperties) {
-        if (!entry.apply) continue;
-        entry.apply(*this, bag.ReadProperty(entry.name, entry.readDefault(*this)));
-    }
+    flexgrid::OrOutOfMemory([&] {
+        for (const StoredProperty& entry : StoredProperties) {
+            if (!entry.apply) continue;
+            entry.apply(*this, bag.ReadProperty(entry.name, entry.readDefault(*this)));
+        }
+    });
 }
 
 }  // namespace orvex::datagrid

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 
 #include "datagrid/DataGrid.h"
 #include "platform/runtime/Conversions.h"
@@ -146,6 +147,20 @@ TEST_F(DataGridPersistenceTest, AValueThatDoesNotConvertEndsReadingAtItsEntry) {
     EXPECT_EQ(ErrorOf([&] { control->ReadProperties(bag); }), 13);
     EXPECT_FALSE(control->AllowSelection());
     EXPECT_NE(control->Rows(), 12);
+}
+
+// A form file of three lines asking for two billion rows (or columns) cannot take its host down: the
+// value goes through the grid's bounds and the load fails with 380, the form keeping nothing half read.
+TEST_F(DataGridPersistenceTest, AStoredSizeBeyondTheGridsLimitsFailsTheLoadWithoutEndingTheHost) {
+    flexgrid::RegisterFlexGridClasses();
+    DataGrid::Register();
+    for (const char* entry : {"Rows = Long 2000000000", "Cols = Long 2000000000", "Rows = Long 50000000"}) {
+        const auto file = TestEnvironment::Scratch() / "frmHuge.frm";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << "Begin " << DataGrid::ClassName << " DataGrid1\n   " << entry << "\nEnd\n";
+        auto form = std::make_shared<forms::Form>("frmHuge");
+        EXPECT_EQ(ErrorOf([&] { form->LoadControls(file); }), 380) << entry;
+    }
 }
 
 }  // namespace
