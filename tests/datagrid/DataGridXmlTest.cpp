@@ -86,5 +86,32 @@ TEST_F(DataGridXmlTest, FilesAndDocumentsLoadTheSameWay) {
     EXPECT_EQ(Outline(), (std::vector<std::string>{"0+a|", "1 |1"}));
 }
 
+// The level is a 16-bit integer that each element holding text takes one deeper. Under a root, 30,000
+// sibling elements with text load (the last at level 30,000); 40,000 take it past 32,767, and the load
+// fails there with overflow (6), as the level's own arithmetic gives, the rows added so far staying.
+TEST_F(DataGridXmlTest, SiblingsWithTextTakeTheLevelToItsLimitAndPastItFailWithOverflow) {
+    const auto write = [](int count) {
+        const auto file = TestEnvironment::Scratch() / ("siblings" + std::to_string(count) + ".xml");
+        std::ofstream out(file, std::ios::binary);
+        out << "<r>";
+        for (int i = 0; i < count; ++i) out << "<e>t</e>";
+        out << "</r>";
+        return file.string();
+    };
+    ASSERT_TRUE(control->LoadXMLFile(write(30'000)));
+    EXPECT_EQ(grid.Rows(), 1 + 30'001);
+    EXPECT_EQ(grid.RowOutlineLevel(grid.Rows() - 1), 30'000);
+
+    try {
+        control->LoadXMLFile(write(40'000));
+        ADD_FAILURE() << "loaded";
+    } catch (const runtime::Error& error) {
+        EXPECT_EQ(error.Number(), 6);
+    }
+    // The root at 0 and the siblings at 1 to 32,767: every level a 16-bit integer holds was used.
+    EXPECT_EQ(grid.Rows(), 1 + 1 + 32'767);
+    EXPECT_EQ(grid.RowOutlineLevel(grid.Rows() - 1), 32'767);
+}
+
 }  // namespace
 }  // namespace orvex::datagrid
