@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Conversions.h"
@@ -23,8 +24,8 @@ struct Entry {
 int32_t Long(const Variant& v) { return runtime::CLng(v); }
 bool Bool(const Variant& v) { return runtime::CBool(v); }
 
-// Sorted by dispatch identifier.
-const std::array Table = {
+// Sorted by dispatch identifier, each once: Find searches it by halves.
+constexpr std::array Table = {
     Entry{-521, [](const FlexGrid& g) -> Variant { return static_cast<int32_t>(g.MousePointer()); },
           [](FlexGrid& g, const Variant& v) { g.MousePointer(Long(v)); }},
     Entry{-515, [](const FlexGrid& g) -> Variant { return g.hwnd(); }, nullptr},
@@ -161,6 +162,8 @@ const std::array Table = {
     Entry{202, [](const FlexGrid& g) -> Variant { return static_cast<int32_t>(g.WallPaperAlignment()); },
           [](FlexGrid& g, const Variant& v) { g.WallPaperAlignment(Long(v)); }},
 };
+static_assert(std::ranges::adjacent_find(Table, std::greater_equal<>(), &Entry::Dispid) == Table.end(),
+              "the dispatch table is sorted by identifier, each once");
 
 const Entry& Find(int32_t dispid) {
     auto found = std::lower_bound(Table.begin(), Table.end(), dispid,
