@@ -38,9 +38,10 @@ bool Digits(std::string_view text) {
 
 int Number(std::string_view digits) { return std::stoi(std::string(digits)); }
 
-// "MM/dd/yyyy" naming a date that exists.
+// "MM/dd/yyyy" naming a date that exists; a year below 1000 (a seven-digit year-first number read
+// through its mask) shows its own digits.
 void CheckDate(const std::string& text) {
-    Check(text.size() == 10 && text[2] == '/' && text[5] == '/');
+    Check(text.size() >= 7 && text.size() <= 10 && text[2] == '/' && text[5] == '/');
     const std::string_view view(text);
     Check(Digits(view.substr(0, 2)) && Digits(view.substr(3, 2)) && Digits(view.substr(6)));
     Check(orvex::runtime::IsValidDate(Number(view.substr(6)), Number(view.substr(0, 2)), Number(view.substr(3, 2))));
