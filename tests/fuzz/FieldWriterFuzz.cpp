@@ -65,7 +65,7 @@ std::optional<std::string> WholeDigits(const Variant& value, int width) {
     const double number = orvex::runtime::CDbl(value);
     if (number < 0 || number != std::floor(number) || number >= std::pow(10.0, width)) return std::nullopt;
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%0*.0f", width, number);
+    std::snprintf(digits, sizeof digits, "%0*lld", width, static_cast<long long>(number));  // -0 has no sign
     return std::string(digits);
 }
 
