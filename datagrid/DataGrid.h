@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/runtime/Variant.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/suite/DatabaseQuery.h"
+#include "platform/suite/GridPrinter.h"
 #include "platform/suite/StoredProcedureCommand.h"
 
 namespace orvex::datagrid {
@@ -90,12 +92,12 @@ public:
     void AutoSizeGridWidth();
     void AutoSizeGridHeight(int32_t MaxRows);
     void AutoSizeGrid(int32_t MaxRows);
-    void SetColKeys(runtime::Variant& NewKeys);
-    void SetColWidths(runtime::Variant& NewWidths);
+    void SetColKeys(const runtime::Variant& NewKeys);
+    void SetColWidths(const runtime::Variant& NewWidths);
     void SetHeaderCaptions(const runtime::Variant& Captions, bool AutoResizeColumns = true);
     void SetHeaderFontBold(bool NewFontBold);
-    void AddColumn(const std::string& ColKey, int32_t ColDataType = flexDTString,
-                   int32_t ColAlignment = flexAlignLeftCenter, const std::string& Header = "", int16_t ColWidth = 0,
+    void AddColumn(const std::string& ColKey, DataTypeSettings ColDataType = flexDTString,
+                   AlignmentSettings ColAlignment = flexAlignLeftCenter, const std::string& Header = "", int16_t ColWidth = 0,
                    bool ColHidden = false);
 
     // ---- rows and outline ----------------------------------------------------------------------------
@@ -112,18 +114,18 @@ public:
     void SetRowsVisible(int32_t FromRow, int32_t ToRow, bool NewVisible);
     void SetColumnsVisible(int32_t FromCol, int32_t ToCol, bool NewVisible);
     void SetSubtotal(bool NewSubtotalValue, const runtime::Variant& OutlineLevel = runtime::Variant(int16_t{0}));
-    void SortOutline(int32_t SortOrder);
+    void SortOutline(SortSettings SortOrder);
     void AdjustRowHeight(int32_t Row, int32_t Col);
     void AdjustRowHeights(int32_t Col);
-    void Outline(int16_t& Level);
+    void Outline(int16_t Level);
     void OLEDrag();
     flexgrid::FlexNodePtr GetNode(int32_t Row);
     int32_t GetNodeRow(int32_t Row, int32_t Which);
-    void Subtotal(int32_t SubtotalSetting, int32_t GroupOnCol = 0, int32_t TotalOnCol = 0,
+    void Subtotal(SubtotalSettings SubtotalSetting, int32_t GroupOnCol = 0, int32_t TotalOnCol = 0,
                   const std::string& FormatString = "", int32_t BackColor = 0, int32_t ForeColor = 0,
                   bool FontBold = false, const std::string& Caption = "", int32_t MatchFromCol = 0,
                   bool TotalOnly = false);
-    double Aggregate(int32_t SubtotalSetting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2);
+    double Aggregate(SubtotalSettings SubtotalSetting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2);
     void FinishEditing(bool& Cancel);
 
     // ---- properties --------------------------------------------------------------------------------
@@ -136,8 +138,8 @@ public:
     void LoadAlternateRows(bool value);
     const std::string& RecordSource() const { return recordSource_; }
     void RecordSource(const std::string& value);
-    int32_t LoadFields() const { return loadFields_; }
-    void LoadFields(int32_t value);
+    LoadFieldsSettings LoadFields() const { return loadFields_; }
+    void LoadFields(LoadFieldsSettings value);
     bool HasHyperlink() const { return hasHyperlink_; }
 
     bool AllowBigSelection() const;
@@ -145,9 +147,9 @@ public:
     bool AllowSelection() const;
     void AllowSelection(bool value);
     AllowUserResizeSettings AllowUserResizing() const;
-    void AllowUserResizing(int32_t value);
+    void AllowUserResizing(AllowUserResizeSettings value);
     AutoSizeSettings AutoSizeMode() const;
-    void AutoSizeMode(int32_t value);
+    void AutoSizeMode(AutoSizeSettings value);
     int32_t BackColor() const;
     void BackColor(int32_t value);
     int32_t BackColorSel() const;
@@ -169,17 +171,17 @@ public:
     std::string ClipSeparators() const;
     void ClipSeparators(const std::string& value);
     AlignmentSettings FixedAlignment(int32_t Col) const;
-    void FixedAlignment(int32_t Col, int32_t value);
+    void FixedAlignment(int32_t Col, AlignmentSettings value);
     FocusRectSettings FocusRect() const;
-    void FocusRect(int32_t value);
+    void FocusRect(FocusRectSettings value);
     AlignmentSettings ColAlignment(int32_t Col) const;
-    void ColAlignment(int32_t Col, int32_t value);
+    void ColAlignment(int32_t Col, AlignmentSettings value);
     std::string ColComboList(int32_t Col) const;
     void ColComboList(int32_t Col, const std::string& value);
     runtime::Variant ColData(int32_t Col) const;
     void ColData(int32_t Col, const runtime::Variant& value);
     DataTypeSettings ColDataType(int32_t Col) const;
-    void ColDataType(int32_t Col, int32_t value);
+    void ColDataType(int32_t Col, DataTypeSettings value);
     std::string ColFormat(int32_t Col) const;
     void ColFormat(int32_t Col, const std::string& value);
     std::string ColEditMask(int32_t Col) const;
@@ -200,41 +202,45 @@ public:
     void EditText(const std::string& value);
     int32_t EditWindow() const;
     ExplorerBarSettings ExplorerBar() const;
-    void ExplorerBar(int32_t value);
+    void ExplorerBar(ExplorerBarSettings value);
     bool ExtendLastCol() const;
     void ExtendLastCol(bool value);
     OleDragModeSettings OLEDragMode() const;
-    void OLEDragMode(int32_t value);
+    void OLEDragMode(OleDragModeSettings value);
     OleDropModeSettings OLEDropMode() const;
-    void OLEDropMode(int32_t value);
+    void OLEDropMode(OleDropModeSettings value);
     OutlineBarSettings OutlineBar() const;
-    void OutlineBar(int32_t value);
+    void OutlineBar(OutlineBarSettings value);
     int32_t ForeColor() const;
     void ForeColor(int32_t value);
     int32_t ForeColorSel() const;
     void ForeColorSel(int32_t value);
     // Reading Editable also sets TabBehavior: cells when the grid is editable, controls when not.
     EditableSettings Editable();
-    void Editable(int32_t value);
+    void Editable(EditableSettings value);
     // The control's own enabled state; at run time the child grid follows it.
     bool Enabled() const;
     void Enabled(bool value) override;
     GridStyleSettings GridLines() const;
-    void GridLines(int32_t value);
+    void GridLines(GridStyleSettings value);
     bool IsSelected(int32_t Row) const;
     void IsSelected(int32_t Row, bool value);
 
     // The single-cell form unless both Row2 and Col2 are above 0.
     runtime::Variant Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2 = 0,
                           int32_t Col2 = 0) const;
-    // Let: the single-cell form when Row2 <= Row1 and Col2 <= Col1, else the range form as given.
-    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, runtime::Variant& value);
+    // Let: the single-cell form when Row2 <= Row1 and Col2 <= Col1, else the range form as given. Only a
+    // Variant chooses the four-argument Let: a number in its place is the Get's Row2.
+    template <std::same_as<runtime::Variant> Value>
+    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, const Value& value) {
+        Cell(Setting, Row1, Col1, 0, 0, value);
+    }
     void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2,
-              runtime::Variant& value);
+              const runtime::Variant& value);
     // Set: an object stored by reference; the form chosen as for the Get.
-    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, runtime::ObjectPtr& value);
+    void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, const runtime::ObjectPtr& value);
     void Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2,
-              runtime::ObjectPtr& value);
+              const runtime::ObjectPtr& value);
     runtime::Variant CellData(int32_t Row, int32_t Col) const;
     void CellData(int32_t Row, int32_t Col, const runtime::Variant& value);
 
@@ -248,8 +254,8 @@ public:
     void Col(int32_t value);
     int32_t MouseRow() const;
     int32_t MouseCol() const;
-    int32_t MousePointer() const;
-    void MousePointer(int32_t value);
+    MousePointerSettings MousePointer() const;
+    void MousePointer(MousePointerSettings value);
     int32_t FixedRows() const;
     void FixedRows(int32_t value);
     int32_t FrozenRows() const;
@@ -271,14 +277,14 @@ public:
     // True when the row's height is 0, as DeleteRow leaves a stored record.
     bool IsDeletedRow(int32_t Row) const;
     ScrollBarsSettings ScrollBars() const;
-    void ScrollBars(int32_t value);
+    void ScrollBars(ScrollBarsSettings value);
     // A Variant of subtype Long.
     runtime::Variant SelectedRow(int32_t Index) const;
     int32_t SelectedRows() const;
     SelModeSettings SelectionMode() const;
-    void SelectionMode(int32_t value);
+    void SelectionMode(SelModeSettings value);
     RedrawSettings Redraw() const;
-    void Redraw(int32_t value);
+    void Redraw(RedrawSettings value);
     runtime::Variant RowData(int32_t Row) const;
     void RowData(int32_t Row, const runtime::Variant& value);
     int32_t RowPos(int32_t Row) const;
@@ -295,10 +301,10 @@ public:
     bool IsSubtotal(int32_t Row) const;
     void IsSubtotal(int32_t Row, bool value);
     SubtotalPositionSettings SubtotalPosition() const;
-    void SubtotalPosition(int32_t value);
-    void Sort(int32_t value);
+    void SubtotalPosition(SubtotalPositionSettings value);
+    void Sort(SortSettings value);
     TabBehaviorSettings TabBehavior() const;
-    void TabBehavior(int32_t& value);
+    void TabBehavior(TabBehaviorSettings value);
     int32_t BackColorOdd() const;
     int32_t BackColorEven() const;
     int32_t BackColorDead() const;
@@ -306,16 +312,16 @@ public:
     int32_t ForeColorUnprotected() const;
     // The control's colour of an outline level (0 to 7) as a Variant of subtype Long; error 9 outside.
     runtime::Variant LevelBackColor(int16_t Index) const;
-    int32_t IsCollapsed(int32_t Row) const;
-    void IsCollapsed(int32_t Row, int32_t value);
+    CollapsedSettings IsCollapsed(int32_t Row) const;
+    void IsCollapsed(int32_t Row, CollapsedSettings value);
     std::string ToolTip() const;
     void ToolTip(const std::string& value);
     runtime::StdPicturePtr WallPaper() const;
-    void WallPaper(runtime::StdPicturePtr& value);
-    int32_t WallPaperAlignment() const;
-    void WallPaperAlignment(int32_t& value);
+    void WallPaper(runtime::StdPicturePtr value);
+    PictureAlignmentSettings WallPaperAlignment() const;
+    void WallPaperAlignment(PictureAlignmentSettings value);
     bool WordWrap() const;
-    void WordWrap(bool& value);
+    void WordWrap(bool value);
 
 private:
     void LoadGridColors();
@@ -333,7 +339,7 @@ private:
     std::unique_ptr<clsGridRowResizer> RowResizer;
     flexgrid::EventSinks<__DataGrid> sinks_;
     std::string recordSource_;
-    int32_t loadFields_ = dgLoadAsColumns;
+    LoadFieldsSettings loadFields_ = dgLoadAsColumns;
     bool hasHyperlink_ = false;
     bool loadAlternateRows_ = false;
     std::array<int32_t, 8> LevelBackColors{};
@@ -384,18 +390,17 @@ private:
 public:
     // Writes the rows to a file as comma-separated text, XML or an HTML table; any other format writes
     // nothing. Hidden rows and columns are written only with IncludeHidden.
-    void Save(const std::string& FileName, int32_t SaveFormat, bool IncludeHidden = false);
-    // The grid's own file format; SaveWhat and LoadWhat are the caller's variables, passed on.
-    void SaveGrid(const std::string& FileName, int32_t& SaveWhat, bool FixedCells = false);
-    void LoadGrid(const std::string& FileName, int32_t& LoadWhat, bool FixedCells = false);
+    void Save(const std::string& FileName, GridSaveFormat SaveFormat, bool IncludeHidden = false);
+    // The grid's own file format.
+    void SaveGrid(const std::string& FileName, SaveLoadSettings SaveWhat, bool FixedCells = false);
+    void LoadGrid(const std::string& FileName, SaveLoadSettings LoadWhat, bool FixedCells = false);
     // Puts the selected cells' CellAttribute on the clipboard, tabs between cells and line breaks between
     // rows; MarkText frames the copied block.
     void CopySelection(int32_t CellAttribute, bool MarkText = false);
-    // Prints through a new GridPrinter; the caller's variables are passed on by reference.
-    void PrintGrid(std::string& DocumentTitle, bool& Preview, int32_t& Orientation, int32_t& MarginLeft,
-                   int32_t& MarginTop, int32_t& MarginRight, int32_t& MarginBottom);
-    // The same with every argument at its default: no title, no preview, portrait, 720-twip margins.
-    void PrintGrid();
+    // Prints through a new GridPrinter; by default with no title, no preview, portrait, 720-twip margins.
+    void PrintGrid(std::string DocumentTitle = "", bool Preview = false, int32_t Orientation = suite::orPortrait,
+                   int32_t MarginLeft = 720, int32_t MarginTop = 720, int32_t MarginRight = 720,
+                   int32_t MarginBottom = 720);
 
     // Ready-made looks; each starts from the plain system look with no per-cell colours or fonts.
     void SetDefaults(bool ClearRows = false);
@@ -453,7 +458,7 @@ public:
                                   bool MatchCase = false);
 
     // Only tells the person to handle PopupMenuRequested: the control shows no menu of its own.
-    void DisplayPopupMenu(runtime::ObjectPtr& frmHost, runtime::ObjectPtr& mnuPop, bool InvokedByMouseClick);
+    void DisplayPopupMenu(const runtime::ObjectPtr& frmHost, const runtime::ObjectPtr& mnuPop, bool InvokedByMouseClick);
 
     // Opens the editor on the current cell.
     void EditCell();

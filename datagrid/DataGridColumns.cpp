@@ -58,14 +58,14 @@ void DataGrid::AutoSizeGrid(int32_t MaxRows) {
     }
 }
 
-void DataGrid::SetColKeys(Variant& NewKeys) {
+void DataGrid::SetColKeys(const Variant& NewKeys) {
     const runtime::VariantArray& keys = ArrayArgument(NewKeys);
     for (int32_t i = keys.LBound(); i <= keys.UBound(); ++i) {
         if (i <= grd->Cols() - 1) grd->ColKey(i, runtime::CStr(keys(i)));
     }
 }
 
-void DataGrid::SetColWidths(Variant& NewWidths) {
+void DataGrid::SetColWidths(const Variant& NewWidths) {
     const runtime::VariantArray& widths = ArrayArgument(NewWidths);
     for (int32_t i = widths.LBound(); i <= widths.UBound(); ++i) {
         if (i <= grd->Cols() - 1) grd->ColWidth(i, runtime::CLng(widths(i)));
@@ -88,7 +88,7 @@ void DataGrid::SetHeaderFontBold(bool NewFontBold) {
     }
 }
 
-void DataGrid::AddColumn(const std::string& ColKey, int32_t ColDataType, int32_t ColAlignment,
+void DataGrid::AddColumn(const std::string& ColKey, DataTypeSettings ColDataType, AlignmentSettings ColAlignment,
                          const std::string& Header, int16_t ColWidth, bool ColHidden) {
     modGridFunctions::AddGridColumn(*grd, ColKey, ColDataType, ColAlignment, Header, ColWidth, ColHidden);
 }

@@ -68,7 +68,7 @@ void DataGridEvents::MouseDown(int16_t& Button, int16_t& Shift, float& X, float&
 void DataGridEvents::MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y) {
     flexgrid::FlexGrid& grid = *control_.Grid();
     const int32_t mouseRow = grid.MouseRow(), mouseCol = grid.MouseCol();
-    int32_t pointer = flexgrid::flexDefault;
+    flexgrid::MousePointerSettings pointer = flexgrid::flexDefault;
     if (control_.HasHyperlink() && mouseCol >= 0 && mouseRow >= 0 && control_.IsCellHyperlink(mouseRow, mouseCol)) {
         pointer = flexgrid::flexHand;
     }
@@ -193,7 +193,7 @@ void DataGridEvents::ComboCloseUp(int32_t Row, int32_t Col, bool& FinishEdit) {
 }
 
 // The control shows no menu of its own: hosts handle PopupMenuRequested and show theirs.
-void DataGrid::DisplayPopupMenu(runtime::ObjectPtr& /*frmHost*/, runtime::ObjectPtr& /*mnuPop*/,
+void DataGrid::DisplayPopupMenu(const runtime::ObjectPtr& /*frmHost*/, const runtime::ObjectPtr& /*mnuPop*/,
                                 bool /*InvokedByMouseClick*/) {
     forms::MsgBox("DisplayPopupMenu not in service: watch for PopupMenuRequested event & handle locally.",
                   forms::vbOKOnly);

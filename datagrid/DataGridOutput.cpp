@@ -11,7 +11,7 @@ namespace orvex::datagrid {
 
 namespace exporter = modGridExportFunctions;
 
-void DataGrid::Save(const std::string& FileName, int32_t SaveFormat, bool IncludeHidden) {
+void DataGrid::Save(const std::string& FileName, GridSaveFormat SaveFormat, bool IncludeHidden) {
     switch (SaveFormat) {
         case dgFormatCSV:
             exporter::ExportGridCsv(*grd, FileName, IncludeHidden);
@@ -27,11 +27,11 @@ void DataGrid::Save(const std::string& FileName, int32_t SaveFormat, bool Includ
     }
 }
 
-void DataGrid::SaveGrid(const std::string& FileName, int32_t& SaveWhat, bool FixedCells) {
+void DataGrid::SaveGrid(const std::string& FileName, SaveLoadSettings SaveWhat, bool FixedCells) {
     grd->SaveGrid(FileName, SaveWhat, FixedCells);
 }
 
-void DataGrid::LoadGrid(const std::string& FileName, int32_t& LoadWhat, bool FixedCells) {
+void DataGrid::LoadGrid(const std::string& FileName, SaveLoadSettings LoadWhat, bool FixedCells) {
     grd->LoadGrid(FileName, LoadWhat, FixedCells);
 }
 
@@ -39,19 +39,11 @@ void DataGrid::CopySelection(int32_t CellAttribute, bool MarkText) {
     modGridFunctions::CopySelectionToClipboard(*grd, CellAttribute, MarkText);
 }
 
-void DataGrid::PrintGrid(std::string& DocumentTitle, bool& Preview, int32_t& Orientation, int32_t& MarginLeft,
-                         int32_t& MarginTop, int32_t& MarginRight, int32_t& MarginBottom) {
+void DataGrid::PrintGrid(std::string DocumentTitle, bool Preview, int32_t Orientation, int32_t MarginLeft,
+                         int32_t MarginTop, int32_t MarginRight, int32_t MarginBottom) {
     // A new print object for every call, released when the call ends.
     auto printer = std::make_unique<suite::GridPrinter>();
     printer->PrintGrid(*grd, DocumentTitle, Preview, Orientation, MarginLeft, MarginTop, MarginRight, MarginBottom);
-}
-
-void DataGrid::PrintGrid() {
-    std::string documentTitle;
-    bool preview = false;
-    int32_t orientation = suite::orPortrait;
-    int32_t marginLeft = 720, marginTop = 720, marginRight = 720, marginBottom = 720;
-    PrintGrid(documentTitle, preview, orientation, marginLeft, marginTop, marginRight, marginBottom);
 }
 
 }  // namespace orvex::datagrid

@@ -4,6 +4,7 @@
 // an entry missing from the bag leaves its member as it is.
 #include "datagrid/DataGrid.h"
 
+#include "platform/flexgrid/GridDispatch.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 
@@ -45,9 +46,9 @@ const StoredProperty StoredProperties[] = {
     GridEntry("AllowSelection", [](DataGrid& c) { return Variant(c.Grid()->AllowSelection()); },
               [](DataGrid& c, const Variant& v) { c.AllowSelection(runtime::CBool(v)); }),
     GridEntry("AllowUserResizing", [](DataGrid& c) { return Long(c.Grid()->AllowUserResizing()); },
-              [](DataGrid& c, const Variant& v) { c.AllowUserResizing(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.AllowUserResizing(flexgrid::SettingOf<AllowUserResizeSettings>(v)); }),
     GridEntry("AutoSizeMode", [](DataGrid& c) { return Long(c.Grid()->AutoSizeMode()); },
-              [](DataGrid& c, const Variant& v) { c.AutoSizeMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.AutoSizeMode(flexgrid::SettingOf<AutoSizeSettings>(v)); }),
     GridEntry("BackColor", [](DataGrid& c) { return Long(c.Grid()->BackColor()); },
               [](DataGrid& c, const Variant& v) { c.BackColor(runtime::CLng(v)); }),
     // The selection colours are stored but not read back: the grid keeps its own.
@@ -59,23 +60,23 @@ const StoredProperty StoredProperties[] = {
     GridEntry("BackColorBkg", [](DataGrid& c) { return Long(c.Grid()->BackColorBkg()); },
               [](DataGrid& c, const Variant& v) { c.BackColorBkg(runtime::CLng(v)); }),
     GridEntry("ExplorerBar", [](DataGrid& c) { return Long(c.Grid()->ExplorerBar()); },
-              [](DataGrid& c, const Variant& v) { c.ExplorerBar(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ExplorerBar(flexgrid::SettingOf<ExplorerBarSettings>(v)); }),
     GridEntry("ExtendLastCol", [](DataGrid& c) { return Variant(c.Grid()->ExtendLastCol()); },
               [](DataGrid& c, const Variant& v) { c.ExtendLastCol(runtime::CBool(v)); }),
     GridEntry("OutlineBar", [](DataGrid& c) { return Long(c.Grid()->OutlineBar()); },
-              [](DataGrid& c, const Variant& v) { c.OutlineBar(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.OutlineBar(flexgrid::SettingOf<OutlineBarSettings>(v)); }),
     GridEntry("ForeColor", [](DataGrid& c) { return Long(c.Grid()->ForeColor()); },
               [](DataGrid& c, const Variant& v) { c.ForeColor(runtime::CLng(v)); }),
     StoredProperty{"ForeColorSel", [](DataGrid& c) { return Long(c.Grid()->ForeColorSel()); }, nullptr, nullptr},
     // Read from the grid itself: the control's Editable getter also sets TabBehavior.
     GridEntry("Editable", [](DataGrid& c) { return Long(c.Grid()->Editable()); },
-              [](DataGrid& c, const Variant& v) { c.Editable(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.Editable(flexgrid::SettingOf<EditableSettings>(v)); }),
     // The control's own state, stored only when it differs from the child grid's.
     StoredProperty{"Enabled", [](DataGrid& c) { return Variant(c.Enabled()); },
                    [](DataGrid& c) { return Variant(c.Grid()->Enabled()); },
                    [](DataGrid& c, const Variant& v) { c.Enabled(runtime::CBool(v)); }, true},
     GridEntry("GridLines", [](DataGrid& c) { return Long(c.Grid()->GridLines()); },
-              [](DataGrid& c, const Variant& v) { c.GridLines(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.GridLines(flexgrid::SettingOf<GridStyleSettings>(v)); }),
     GridEntry("Rows", [](DataGrid& c) { return Long(c.Grid()->Rows()); },
               [](DataGrid& c, const Variant& v) { c.Rows(runtime::CLng(v)); }),
     GridEntry("Cols", [](DataGrid& c) { return Long(c.Grid()->Cols()); },
@@ -89,7 +90,7 @@ const StoredProperty StoredProperties[] = {
     GridEntry("FrozenCols", [](DataGrid& c) { return Long(c.Grid()->FrozenCols()); },
               [](DataGrid& c, const Variant& v) { c.FrozenCols(runtime::CLng(v)); }),
     GridEntry("FocusRect", [](DataGrid& c) { return Long(c.Grid()->FocusRect()); },
-              [](DataGrid& c, const Variant& v) { c.FocusRect(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.FocusRect(flexgrid::SettingOf<FocusRectSettings>(v)); }),
     GridEntry("Font", [](DataGrid& c) { return Variant(c.Grid()->Font()); },
               [](DataGrid& c, const Variant& v) {
                   runtime::StdFontPtr font = ObjectOf<runtime::StdFont>(v, false);
@@ -100,42 +101,32 @@ const StoredProperty StoredProperties[] = {
     GridEntry("FontSize", [](DataGrid& c) { return Variant(c.Grid()->FontSize()); },
               [](DataGrid& c, const Variant& v) { c.FontSize(runtime::CSng(v)); }),
     GridEntry("ScrollBars", [](DataGrid& c) { return Long(c.Grid()->ScrollBars()); },
-              [](DataGrid& c, const Variant& v) { c.ScrollBars(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.ScrollBars(flexgrid::SettingOf<ScrollBarsSettings>(v)); }),
     GridEntry("SelectionMode", [](DataGrid& c) { return Long(c.Grid()->SelectionMode()); },
-              [](DataGrid& c, const Variant& v) { c.SelectionMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.SelectionMode(flexgrid::SettingOf<SelModeSettings>(v)); }),
     StoredProperty{"RecordSource", [](DataGrid& c) { return Variant(c.RecordSource()); },
                    [](DataGrid&) { return Variant(""); },
                    [](DataGrid& c, const Variant& v) { c.RecordSource(runtime::CStr(v)); }},
     GridEntry("TabBehavior", [](DataGrid& c) { return Long(c.Grid()->TabBehavior()); },
-              [](DataGrid& c, const Variant& v) {
-                  int32_t value = runtime::CLng(v);
-                  c.TabBehavior(value);
-              }),
+              [](DataGrid& c, const Variant& v) { c.TabBehavior(flexgrid::SettingOf<TabBehaviorSettings>(v)); }),
     StoredProperty{"LoadFields", [](DataGrid& c) { return Long(c.LoadFields()); },
                    [](DataGrid&) { return Long(dgLoadAsColumns); },
-                   [](DataGrid& c, const Variant& v) { c.LoadFields(runtime::CLng(v)); }},
+                   [](DataGrid& c, const Variant& v) { c.LoadFields(flexgrid::SettingOf<LoadFieldsSettings>(v)); }},
     StoredProperty{"LoadAlternateRows", [](DataGrid& c) { return Variant(c.LoadAlternateRows()); },
                    [](DataGrid&) { return Variant(false); },
                    [](DataGrid& c, const Variant& v) { c.LoadAlternateRows(runtime::CBool(v)); }},
     GridEntry("WallPaper", [](DataGrid& c) { return Variant(c.Grid()->WallPaper()); },
-              [](DataGrid& c, const Variant& v) {
-                  runtime::StdPicturePtr picture = ObjectOf<runtime::StdPicture>(v, true);
-                  c.WallPaper(picture);
-              }),
+              [](DataGrid& c, const Variant& v) { c.WallPaper(ObjectOf<runtime::StdPicture>(v, true)); }),
     GridEntry("WallPaperAlignment", [](DataGrid& c) { return Long(c.Grid()->WallPaperAlignment()); },
               [](DataGrid& c, const Variant& v) {
-                  int32_t value = runtime::CLng(v);
-                  c.WallPaperAlignment(value);
+                  c.WallPaperAlignment(flexgrid::SettingOf<PictureAlignmentSettings>(v));
               }),
     GridEntry("WordWrap", [](DataGrid& c) { return Variant(c.Grid()->WordWrap()); },
-              [](DataGrid& c, const Variant& v) {
-                  bool value = runtime::CBool(v);
-                  c.WordWrap(value);
-              }),
+              [](DataGrid& c, const Variant& v) { c.WordWrap(runtime::CBool(v)); }),
     GridEntry("OLEDragMode", [](DataGrid& c) { return Long(c.Grid()->OLEDragMode()); },
-              [](DataGrid& c, const Variant& v) { c.OLEDragMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.OLEDragMode(flexgrid::SettingOf<OleDragModeSettings>(v)); }),
     GridEntry("OLEDropMode", [](DataGrid& c) { return Long(c.Grid()->OLEDropMode()); },
-              [](DataGrid& c, const Variant& v) { c.OLEDropMode(runtime::CLng(v)); }),
+              [](DataGrid& c, const Variant& v) { c.OLEDropMode(flexgrid::SettingOf<OleDropModeSettings>(v)); }),
     GridEntry("ToolTip", [](DataGrid& c) { return Variant(c.ToolTip()); },
               [](DataGrid& c, const Variant& v) { c.ToolTip(runtime::CStr(v)); }),
 };

@@ -22,7 +22,7 @@ void DataGrid::RecordSource(const std::string& value) {
     PropertyChanged("RecordSource");
 }
 
-void DataGrid::LoadFields(int32_t value) {
+void DataGrid::LoadFields(LoadFieldsSettings value) {
     loadFields_ = value;
     if (value == dgLoadAsAltRows) LoadAlternateRows(true);
 }
@@ -38,12 +38,12 @@ void DataGrid::AllowSelection(bool value) {
     PropertyChanged("AllowSelection");
 }
 AllowUserResizeSettings DataGrid::AllowUserResizing() const { return grd->AllowUserResizing(); }
-void DataGrid::AllowUserResizing(int32_t value) {
+void DataGrid::AllowUserResizing(AllowUserResizeSettings value) {
     grd->AllowUserResizing(value);
     PropertyChanged("AllowUserResizing");
 }
 AutoSizeSettings DataGrid::AutoSizeMode() const { return grd->AutoSizeMode(); }
-void DataGrid::AutoSizeMode(int32_t value) {
+void DataGrid::AutoSizeMode(AutoSizeSettings value) {
     grd->AutoSizeMode(value);
     PropertyChanged("AutoSizeMode");
 }
@@ -85,17 +85,17 @@ void DataGrid::Clip(const std::string& value) { grd->Clip(value); }
 std::string DataGrid::ClipSeparators() const { return grd->ClipSeparators(); }
 void DataGrid::ClipSeparators(const std::string& value) { grd->ClipSeparators(value); }
 AlignmentSettings DataGrid::FixedAlignment(int32_t Col) const { return grd->FixedAlignment(Col); }
-void DataGrid::FixedAlignment(int32_t Col, int32_t value) { grd->FixedAlignment(Col, value); }
+void DataGrid::FixedAlignment(int32_t Col, AlignmentSettings value) { grd->FixedAlignment(Col, value); }
 FocusRectSettings DataGrid::FocusRect() const { return grd->FocusRect(); }
-void DataGrid::FocusRect(int32_t value) { grd->FocusRect(value); }
+void DataGrid::FocusRect(FocusRectSettings value) { grd->FocusRect(value); }
 AlignmentSettings DataGrid::ColAlignment(int32_t Col) const { return grd->ColAlignment(Col); }
-void DataGrid::ColAlignment(int32_t Col, int32_t value) { grd->ColAlignment(Col, value); }
+void DataGrid::ColAlignment(int32_t Col, AlignmentSettings value) { grd->ColAlignment(Col, value); }
 std::string DataGrid::ColComboList(int32_t Col) const { return grd->ColComboList(Col); }
 void DataGrid::ColComboList(int32_t Col, const std::string& value) { grd->ColComboList(Col, value); }
 Variant DataGrid::ColData(int32_t Col) const { return grd->ColData(Col); }
 void DataGrid::ColData(int32_t Col, const Variant& value) { grd->ColData(Col, value); }
 DataTypeSettings DataGrid::ColDataType(int32_t Col) const { return grd->ColDataType(Col); }
-void DataGrid::ColDataType(int32_t Col, int32_t value) { grd->ColDataType(Col, value); }
+void DataGrid::ColDataType(int32_t Col, DataTypeSettings value) { grd->ColDataType(Col, value); }
 std::string DataGrid::ColFormat(int32_t Col) const { return grd->ColFormat(Col); }
 void DataGrid::ColFormat(int32_t Col, const std::string& value) { grd->ColFormat(Col, value); }
 std::string DataGrid::ColEditMask(int32_t Col) const { return grd->ColEditMask(Col); }
@@ -117,7 +117,7 @@ void DataGrid::EditText(const std::string& value) { grd->EditText(value); }
 int32_t DataGrid::EditWindow() const { return grd->EditWindow(); }
 
 ExplorerBarSettings DataGrid::ExplorerBar() const { return grd->ExplorerBar(); }
-void DataGrid::ExplorerBar(int32_t value) {
+void DataGrid::ExplorerBar(ExplorerBarSettings value) {
     grd->ExplorerBar(value);
     PropertyChanged("ExplorerBar");
 }
@@ -127,17 +127,17 @@ void DataGrid::ExtendLastCol(bool value) {
     PropertyChanged("ExtendLastCol");
 }
 OleDragModeSettings DataGrid::OLEDragMode() const { return grd->OLEDragMode(); }
-void DataGrid::OLEDragMode(int32_t value) {
+void DataGrid::OLEDragMode(OleDragModeSettings value) {
     grd->OLEDragMode(value);
     PropertyChanged("OLEDragMode");
 }
 OleDropModeSettings DataGrid::OLEDropMode() const { return grd->OLEDropMode(); }
-void DataGrid::OLEDropMode(int32_t value) {
+void DataGrid::OLEDropMode(OleDropModeSettings value) {
     grd->OLEDropMode(value);
     PropertyChanged("OLEDropMode");
 }
 OutlineBarSettings DataGrid::OutlineBar() const { return grd->OutlineBar(); }
-void DataGrid::OutlineBar(int32_t value) {
+void DataGrid::OutlineBar(OutlineBarSettings value) {
     grd->OutlineBar(value);
     PropertyChanged("OutlineBar");
 }
@@ -154,11 +154,10 @@ void DataGrid::ForeColorSel(int32_t value) {
 
 EditableSettings DataGrid::Editable() {
     const EditableSettings value = grd->Editable();
-    int32_t tabBehavior = value == flexEDNone ? flexTabControls : flexTabCells;
-    TabBehavior(tabBehavior);
+    TabBehavior(value == flexEDNone ? flexTabControls : flexTabCells);
     return value;
 }
-void DataGrid::Editable(int32_t value) {
+void DataGrid::Editable(EditableSettings value) {
     grd->Editable(value);
     PropertyChanged("Editable");
 }
@@ -171,7 +170,7 @@ void DataGrid::Enabled(bool value) {
 }
 
 GridStyleSettings DataGrid::GridLines() const { return grd->GridLines(); }
-void DataGrid::GridLines(int32_t value) {
+void DataGrid::GridLines(GridStyleSettings value) {
     grd->GridLines(value);
     PropertyChanged("GridLines");
 }
@@ -182,22 +181,19 @@ Variant DataGrid::Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1,
     if (Row2 > 0 && Col2 > 0) return grd->Cell(Setting, Row1, Col1, Row2, Col2);
     return grd->Cell(Setting, Row1, Col1);
 }
-void DataGrid::Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, Variant& value) {
-    Cell(Setting, Row1, Col1, 0, 0, value);
-}
 void DataGrid::Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2,
-                    Variant& value) {
+                    const Variant& value) {
     if (Row2 <= Row1 && Col2 <= Col1) {
         grd->SetCell(Setting, Row1, Col1, value);
     } else {
         grd->SetCell(Setting, Row1, Col1, Row2, Col2, value);
     }
 }
-void DataGrid::Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, runtime::ObjectPtr& value) {
+void DataGrid::Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, const runtime::ObjectPtr& value) {
     Cell(Setting, Row1, Col1, 0, 0, value);
 }
 void DataGrid::Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2,
-                    runtime::ObjectPtr& value) {
+                    const runtime::ObjectPtr& value) {
     if (Row2 > 0 && Col2 > 0) {
         grd->SetCell(Setting, Row1, Col1, Row2, Col2, Variant(value));
     } else {
@@ -225,8 +221,8 @@ int32_t DataGrid::Col() const { return grd->Col(); }
 void DataGrid::Col(int32_t value) { grd->Col(value); }
 int32_t DataGrid::MouseRow() const { return grd->MouseRow(); }
 int32_t DataGrid::MouseCol() const { return grd->MouseCol(); }
-int32_t DataGrid::MousePointer() const { return grd->MousePointer(); }
-void DataGrid::MousePointer(int32_t value) { grd->MousePointer(value); }
+MousePointerSettings DataGrid::MousePointer() const { return grd->MousePointer(); }
+void DataGrid::MousePointer(MousePointerSettings value) { grd->MousePointer(value); }
 int32_t DataGrid::FixedRows() const { return grd->FixedRows(); }
 void DataGrid::FixedRows(int32_t value) {
     grd->FixedRows(value);
@@ -271,19 +267,19 @@ void DataGrid::FontSize(float value) {
 bool DataGrid::IsDeletedRow(int32_t Row) const { return grd->RowHeight(Row) == 0; }
 
 ScrollBarsSettings DataGrid::ScrollBars() const { return grd->ScrollBars(); }
-void DataGrid::ScrollBars(int32_t value) {
+void DataGrid::ScrollBars(ScrollBarsSettings value) {
     grd->ScrollBars(value);
     PropertyChanged("ScrollBars");
 }
 Variant DataGrid::SelectedRow(int32_t Index) const { return Variant(int32_t{grd->SelectedRow(Index)}); }
 int32_t DataGrid::SelectedRows() const { return grd->SelectedRows(); }
 SelModeSettings DataGrid::SelectionMode() const { return grd->SelectionMode(); }
-void DataGrid::SelectionMode(int32_t value) {
+void DataGrid::SelectionMode(SelModeSettings value) {
     grd->SelectionMode(value);
     PropertyChanged("SelectionMode");
 }
 RedrawSettings DataGrid::Redraw() const { return grd->Redraw(); }
-void DataGrid::Redraw(int32_t value) {
+void DataGrid::Redraw(RedrawSettings value) {
     grd->Redraw(value);
     PropertyChanged("Redraw");
 }
@@ -304,10 +300,10 @@ void DataGrid::RowOutlineLevel(int32_t Row, int16_t value) { grd->RowOutlineLeve
 bool DataGrid::IsSubtotal(int32_t Row) const { return grd->IsSubtotal(Row); }
 void DataGrid::IsSubtotal(int32_t Row, bool value) { grd->IsSubtotal(Row, value); }
 SubtotalPositionSettings DataGrid::SubtotalPosition() const { return grd->SubtotalPosition(); }
-void DataGrid::SubtotalPosition(int32_t value) { grd->SubtotalPosition(value); }
-void DataGrid::Sort(int32_t value) { grd->Sort(value); }
+void DataGrid::SubtotalPosition(SubtotalPositionSettings value) { grd->SubtotalPosition(value); }
+void DataGrid::Sort(SortSettings value) { grd->Sort(value); }
 TabBehaviorSettings DataGrid::TabBehavior() const { return grd->TabBehavior(); }
-void DataGrid::TabBehavior(int32_t& value) {
+void DataGrid::TabBehavior(TabBehaviorSettings value) {
     grd->TabBehavior(value);
     PropertyChanged("TabBehavior");
 }
@@ -323,8 +319,8 @@ Variant DataGrid::LevelBackColor(int16_t Index) const {
     return Variant(int32_t{LevelBackColors[static_cast<size_t>(Index)]});
 }
 
-int32_t DataGrid::IsCollapsed(int32_t Row) const { return grd->IsCollapsed(Row); }
-void DataGrid::IsCollapsed(int32_t Row, int32_t value) { grd->IsCollapsed(Row, value); }
+CollapsedSettings DataGrid::IsCollapsed(int32_t Row) const { return grd->IsCollapsed(Row); }
+void DataGrid::IsCollapsed(int32_t Row, CollapsedSettings value) { grd->IsCollapsed(Row, value); }
 
 std::string DataGrid::ToolTip() const { return grd->ToolTipText(); }
 void DataGrid::ToolTip(const std::string& value) {
@@ -332,17 +328,17 @@ void DataGrid::ToolTip(const std::string& value) {
     PropertyChanged("ToolTip");
 }
 runtime::StdPicturePtr DataGrid::WallPaper() const { return grd->WallPaper(); }
-void DataGrid::WallPaper(runtime::StdPicturePtr& value) {
-    grd->WallPaper(value);
+void DataGrid::WallPaper(runtime::StdPicturePtr value) {
+    grd->WallPaper(std::move(value));
     PropertyChanged("WallPaper");
 }
-int32_t DataGrid::WallPaperAlignment() const { return grd->WallPaperAlignment(); }
-void DataGrid::WallPaperAlignment(int32_t& value) {
+PictureAlignmentSettings DataGrid::WallPaperAlignment() const { return grd->WallPaperAlignment(); }
+void DataGrid::WallPaperAlignment(PictureAlignmentSettings value) {
     grd->WallPaperAlignment(value);
     PropertyChanged("WallPaperAlignment");
 }
 bool DataGrid::WordWrap() const { return grd->WordWrap(); }
-void DataGrid::WordWrap(bool& value) {
+void DataGrid::WordWrap(bool value) {
     grd->WordWrap(value);
     PropertyChanged("WordWrap");
 }

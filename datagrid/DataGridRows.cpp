@@ -100,7 +100,7 @@ void DataGrid::SetSubtotal(bool NewSubtotalValue, const Variant& OutlineLevel) {
     }
 }
 
-void DataGrid::SortOutline(int32_t SortOrder) {
+void DataGrid::SortOutline(SortSettings SortOrder) {
     grd->Redraw(flexRDNone);
     modGridFunctions::AddGridRow(*grd, "ROOT", grd->FixedRows(), 0, true, nullptr);
     flexgrid::FlexNodePtr root = grd->GetNode(grd->FixedRows());
@@ -126,7 +126,7 @@ void DataGrid::AdjustRowHeight(int32_t Row, int32_t Col) {
 
 void DataGrid::AdjustRowHeights(int32_t Col) { RowResizer->AdjustRowHeights(*grd, Col); }
 
-void DataGrid::Outline(int16_t& Level) { grd->Outline(Level); }
+void DataGrid::Outline(int16_t Level) { grd->Outline(Level); }
 
 void DataGrid::OLEDrag() { grd->OLEDrag(); }
 
@@ -134,14 +134,14 @@ flexgrid::FlexNodePtr DataGrid::GetNode(int32_t Row) { return grd->GetNode(Row);
 
 int32_t DataGrid::GetNodeRow(int32_t Row, int32_t Which) { return grd->GetNodeRow(Row, Which); }
 
-void DataGrid::Subtotal(int32_t SubtotalSetting, int32_t GroupOnCol, int32_t TotalOnCol,
+void DataGrid::Subtotal(SubtotalSettings SubtotalSetting, int32_t GroupOnCol, int32_t TotalOnCol,
                         const std::string& FormatString, int32_t BackColor, int32_t ForeColor, bool FontBold,
                         const std::string& Caption, int32_t MatchFromCol, bool TotalOnly) {
     grd->Subtotal(SubtotalSetting, GroupOnCol, TotalOnCol, FormatString, BackColor, ForeColor, FontBold, Caption,
                   MatchFromCol, TotalOnly);
 }
 
-double DataGrid::Aggregate(int32_t SubtotalSetting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2) {
+double DataGrid::Aggregate(SubtotalSettings SubtotalSetting, int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2) {
     return grd->Aggregate(SubtotalSetting, Row1, Col1, Row2, Col2);
 }
 

@@ -51,7 +51,7 @@ void DataGrid::ResetGridAppearance() {
     grd->Property(DispidGridLineWidth, Variant(int16_t{1}));
 
     if (grd->Cols() >= 1 && grd->Rows() >= 1) {
-        const int32_t redraw = grd->Redraw();
+        const RedrawSettings redraw = grd->Redraw();
         grd->Redraw(flexRDNone);
         const Variant nothing(nullptr);
         const int32_t lastRow = grd->Rows() - 1, lastCol = grd->Cols() - 1;

@@ -58,7 +58,7 @@ void clsGridRowResizer::AdjustRowHeight(FlexGrid& target, int32_t row, int32_t c
 }
 
 void clsGridRowResizer::AdjustRowHeights(FlexGrid& target, int32_t col) {
-    const int32_t savedRedraw = target.Redraw();
+    const flexgrid::RedrawSettings savedRedraw = target.Redraw();
     std::vector<int32_t> headerHeights;
     for (int32_t row = 0; row < target.FixedRows(); ++row) headerHeights.push_back(target.RowHeight(row));
 

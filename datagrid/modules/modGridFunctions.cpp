@@ -24,7 +24,8 @@ int32_t GridRowColor(int16_t rowOutlineLevel, bool outlineBar) {
     return outlineBar && rowOutlineLevel > 8 ? 0xFFFFFF : modSetGridDefaultColor::GridLevelColor(rowOutlineLevel);
 }
 
-void AddGridColumn(FlexGrid& grid, const std::string& colKey, int32_t colDataType, int32_t colAlignment,
+void AddGridColumn(FlexGrid& grid, const std::string& colKey, flexgrid::DataTypeSettings colDataType,
+                   flexgrid::AlignmentSettings colAlignment,
                    const std::string& header, int16_t colWidth, bool colHidden) {
     grid.Cols(grid.Cols() + 1);
     const int32_t col = grid.Cols() - 1;

@@ -22,8 +22,9 @@ int32_t GridRowColor(int16_t rowOutlineLevel, bool outlineBar);
 
 // Appends a column with its key, data type, alignment and hidden flag, the header caption when one is
 // given and the width when it is above 0.
-void AddGridColumn(flexgrid::FlexGrid& grid, const std::string& colKey, int32_t colDataType, int32_t colAlignment,
-                   const std::string& header, int16_t colWidth, bool colHidden);
+void AddGridColumn(flexgrid::FlexGrid& grid, const std::string& colKey, flexgrid::DataTypeSettings colDataType,
+                   flexgrid::AlignmentSettings colAlignment, const std::string& header, int16_t colWidth,
+                   bool colHidden);
 
 // ---- copying the selection as text ----
 // The copy mark: a border of this colour, 2 pixels wide on the outer edges of the copied block.

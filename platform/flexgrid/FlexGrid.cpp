@@ -200,11 +200,11 @@ void FlexGrid::ClampCursorAndScroll() {
 // ---- files and members by number ----------------------------------------------------------------
 
 
-void FlexGrid::SaveGrid(const std::string& fileName, int32_t saveWhat, bool fixedCells) {
+void FlexGrid::SaveGrid(const std::string& fileName, SaveLoadSettings saveWhat, bool fixedCells) {
     GridFile::Save(*this, fileName, saveWhat, fixedCells);
 }
 
-void FlexGrid::LoadGrid(const std::string& fileName, int32_t loadWhat, bool fixedCells) {
+void FlexGrid::LoadGrid(const std::string& fileName, SaveLoadSettings loadWhat, bool fixedCells) {
     GridFile::Load(*this, fileName, loadWhat, fixedCells);
 }
 

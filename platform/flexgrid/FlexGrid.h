@@ -225,7 +225,7 @@ public:
     // The column with that key (exact comparison), -1 when none.
     int32_t ColIndex(std::string_view key) const;
     DataTypeSettings ColDataType(int32_t col) const;
-    void ColDataType(int32_t col, int32_t type);
+    void ColDataType(int32_t col, DataTypeSettings type);
     // The format (as the runtime's Format takes it) the column's data cells are shown with: their
     // flexcpTextDisplay, printed text and AutoSize width; the cell text itself is kept.
     const std::string& ColFormat(int32_t col) const;
@@ -233,10 +233,10 @@ public:
     const std::string& ColEditMask(int32_t col) const;
     void ColEditMask(int32_t col, std::string mask);
     AlignmentSettings ColAlignment(int32_t col) const;
-    void ColAlignment(int32_t col, int32_t alignment);
+    void ColAlignment(int32_t col, AlignmentSettings alignment);
     // The alignment of the column's fixed cells; follows ColAlignment until set.
     AlignmentSettings FixedAlignment(int32_t col) const;
-    void FixedAlignment(int32_t col, int32_t alignment);
+    void FixedAlignment(int32_t col, AlignmentSettings alignment);
     // Width in twips; -1 sets the default width back.
     int32_t ColWidth(int32_t col) const;
     void ColWidth(int32_t col, int32_t width);
@@ -250,7 +250,7 @@ public:
     runtime::Variant ColData(int32_t col) const;
     void ColData(int32_t col, runtime::Variant data);
     SortSettings ColSort(int32_t col) const;
-    void ColSort(int32_t col, int32_t sort);
+    void ColSort(int32_t col, SortSettings sort);
     // Left edge of the column in twips from the grid's left edge, as scrolled.
     int32_t ColPos(int32_t col) const;
     // The drop-down list for editing (a host sets it in BeforeEdit for the cell about to be
@@ -277,7 +277,7 @@ public:
     bool IsSubtotal(int32_t row) const;
     void IsSubtotal(int32_t row, bool subtotal);
     CollapsedSettings IsCollapsed(int32_t row) const;
-    void IsCollapsed(int32_t row, int32_t state);
+    void IsCollapsed(int32_t row, CollapsedSettings state);
     runtime::Variant RowData(int32_t row) const;
     void RowData(int32_t row, runtime::Variant data);
     // Top edge of the row in twips from the grid's top edge, as scrolled.
@@ -334,9 +334,9 @@ public:
     int32_t SheetBorder() const { return look_.SheetBorder; }
     void SheetBorder(int32_t color);
     GridStyleSettings GridLines() const { return look_.GridLines; }
-    void GridLines(int32_t style);
+    void GridLines(GridStyleSettings style);
     GridStyleSettings GridLinesFixed() const { return look_.GridLinesFixed; }
-    void GridLinesFixed(int32_t style);
+    void GridLinesFixed(GridStyleSettings style);
     // Width of grid lines in pixels (1 to 10, or 0).
     int16_t GridLineWidth() const { return look_.GridLineWidth; }
     void GridLineWidth(int32_t width);
@@ -346,50 +346,50 @@ public:
     int32_t Appearance() const { return look_.Appearance; }
     void Appearance(int32_t appearance);
     FocusRectSettings FocusRect() const { return look_.FocusRect; }
-    void FocusRect(int32_t setting);
+    void FocusRect(FocusRectSettings setting);
     ScrollBarsSettings ScrollBars() const { return look_.ScrollBars; }
-    void ScrollBars(int32_t setting);
+    void ScrollBars(ScrollBarsSettings setting);
     bool ScrollTrack() const { return look_.ScrollTrack; }
     void ScrollTrack(bool track) { look_.ScrollTrack = track; }
     RedrawSettings Redraw() const { return look_.Redraw; }
-    void Redraw(int32_t setting);
+    void Redraw(RedrawSettings setting);
     bool WordWrap() const { return look_.WordWrap; }
     void WordWrap(bool wrap) { look_.WordWrap = wrap; }
     runtime::StdPicturePtr WallPaper() const { return look_.WallPaper; }
     void WallPaper(runtime::StdPicturePtr picture) { look_.WallPaper = std::move(picture); }
     PictureAlignmentSettings WallPaperAlignment() const { return look_.WallPaperAlignment; }
-    void WallPaperAlignment(int32_t alignment);
+    void WallPaperAlignment(PictureAlignmentSettings alignment);
     ExplorerBarSettings ExplorerBar() const { return look_.ExplorerBar; }
-    void ExplorerBar(int32_t setting);
+    void ExplorerBar(ExplorerBarSettings setting);
     bool ExtendLastCol() const { return look_.ExtendLastCol; }
     void ExtendLastCol(bool extend) { look_.ExtendLastCol = extend; }
     OutlineBarSettings OutlineBar() const { return look_.OutlineBar; }
-    void OutlineBar(int32_t setting);
+    void OutlineBar(OutlineBarSettings setting);
     // The column that shows the outline tree.
     int32_t OutlineCol() const { return look_.OutlineCol; }
     void OutlineCol(int32_t col);
     EditableSettings Editable() const { return look_.Editable; }
-    void Editable(int32_t setting);
+    void Editable(EditableSettings setting);
     TabBehaviorSettings TabBehavior() const { return look_.TabBehavior; }
-    void TabBehavior(int32_t setting);
+    void TabBehavior(TabBehaviorSettings setting);
     SelModeSettings SelectionMode() const { return look_.SelectionMode; }
-    void SelectionMode(int32_t mode);
+    void SelectionMode(SelModeSettings mode);
     bool AllowSelection() const { return look_.AllowSelection; }
     void AllowSelection(bool allow) { look_.AllowSelection = allow; }
     bool AllowBigSelection() const { return look_.AllowBigSelection; }
     void AllowBigSelection(bool allow) { look_.AllowBigSelection = allow; }
     AllowUserResizeSettings AllowUserResizing() const { return look_.AllowUserResizing; }
-    void AllowUserResizing(int32_t setting);
+    void AllowUserResizing(AllowUserResizeSettings setting);
     OleDragModeSettings OLEDragMode() const { return look_.OLEDragMode; }
-    void OLEDragMode(int32_t mode);
+    void OLEDragMode(OleDragModeSettings mode);
     OleDropModeSettings OLEDropMode() const { return look_.OLEDropMode; }
-    void OLEDropMode(int32_t mode);
+    void OLEDropMode(OleDropModeSettings mode);
     SubtotalPositionSettings SubtotalPosition() const { return look_.SubtotalPosition; }
-    void SubtotalPosition(int32_t position);
+    void SubtotalPosition(SubtotalPositionSettings position);
     AutoSizeSettings AutoSizeMode() const { return look_.AutoSizeMode; }
-    void AutoSizeMode(int32_t mode);
+    void AutoSizeMode(AutoSizeSettings mode);
     MousePointerSettings MousePointer() const { return look_.MousePointer; }
-    void MousePointer(int32_t pointer);
+    void MousePointer(MousePointerSettings pointer);
     runtime::StdPicturePtr MouseIcon() const { return look_.MouseIcon; }
     void MouseIcon(runtime::StdPicturePtr icon) { look_.MouseIcon = std::move(icon); }
     int32_t EditMaxLength() const { return look_.EditMaxLength; }
@@ -472,7 +472,7 @@ public:
     // before it, and Subtotal puts its rows under their groups. The default is flexSTAbove.
     // Sorts the scrollable rows by the columns Col to ColSel (left to right); within an outline
     // only rows between two node rows are sorted among themselves, so subtotals keep their place.
-    void Sort(int32_t setting);
+    void Sort(SortSettings setting);
     // Shows the outline up to `level`: nodes at that level and deeper collapse, shallower ones
     // expand; -1 expands every node.
     void Outline(int16_t level);
@@ -487,11 +487,11 @@ public:
     // empty) in GroupOnCol; non-zero colours and FontBold style the row (only the total cell with
     // totalOnly). GroupOnCol -1 adds one grand total at level 0 over every row. Existing node rows
     // end groups, so calls from the outermost column inwards nest.
-    void Subtotal(int32_t function, int32_t groupOnCol = 0, int32_t totalOnCol = 0, std::string_view format = {},
+    void Subtotal(SubtotalSettings function, int32_t groupOnCol = 0, int32_t totalOnCol = 0, std::string_view format = {},
                   int32_t backColor = 0, int32_t foreColor = 0, bool fontBold = false, std::string_view caption = {},
                   int32_t matchFromCol = 0, bool totalOnly = false);
     // The function over the values of a range (subtotal rows not counted).
-    double Aggregate(int32_t function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
+    double Aggregate(SubtotalSettings function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
     // The first row from `row` (at least the first data row) down whose cell text in `col`, or
     // RowData as text when col is negative, matches the item: equals it with fullMatch, starts with
     // it otherwise; letter case counts only with caseSensitive. -1 when no row matches.
@@ -554,8 +554,8 @@ public:
     // key field, carries that field's value as its key. Separators inside values are escaped.
     std::string BuildComboList(ado::Recordset& recordset, std::string_view fieldList, std::string_view keyField = {});
     // Writes or reads the grid in its own file format (GridFile.h).
-    void SaveGrid(const std::string& fileName, int32_t saveWhat, bool fixedCells = false);
-    void LoadGrid(const std::string& fileName, int32_t loadWhat, bool fixedCells = false);
+    void SaveGrid(const std::string& fileName, SaveLoadSettings saveWhat, bool fixedCells = false);
+    void LoadGrid(const std::string& fileName, SaveLoadSettings loadWhat, bool fixedCells = false);
 
     // ---- the person's input ------------------------------------------------------------------------
     // What a person does with mouse and keyboard, with the events in the order a real grid raises

@@ -30,7 +30,7 @@ DataTypeSettings FlexGrid::ColDataType(int32_t col) const {
     return static_cast<DataTypeSettings>(cols_[static_cast<size_t>(col)].DataType);
 }
 
-void FlexGrid::ColDataType(int32_t col, int32_t type) {
+void FlexGrid::ColDataType(int32_t col, DataTypeSettings type) {
     CheckCol(col);
     cols_[static_cast<size_t>(col)].DataType = CheckedDataType(type);
 }
@@ -60,7 +60,7 @@ AlignmentSettings FlexGrid::ColAlignment(int32_t col) const {
     return static_cast<AlignmentSettings>(cols_[static_cast<size_t>(col)].Alignment);
 }
 
-void FlexGrid::ColAlignment(int32_t col, int32_t alignment) {
+void FlexGrid::ColAlignment(int32_t col, AlignmentSettings alignment) {
     CheckCol(col);
     cols_[static_cast<size_t>(col)].Alignment = CheckedAlignment(alignment);
 }
@@ -71,7 +71,7 @@ AlignmentSettings FlexGrid::FixedAlignment(int32_t col) const {
     return static_cast<AlignmentSettings>(column.FixedAlignment >= 0 ? column.FixedAlignment : column.Alignment);
 }
 
-void FlexGrid::FixedAlignment(int32_t col, int32_t alignment) {
+void FlexGrid::FixedAlignment(int32_t col, AlignmentSettings alignment) {
     CheckCol(col);
     cols_[static_cast<size_t>(col)].FixedAlignment = CheckedAlignment(alignment);
 }
@@ -126,7 +126,7 @@ SortSettings FlexGrid::ColSort(int32_t col) const {
     return static_cast<SortSettings>(cols_[static_cast<size_t>(col)].Sort);
 }
 
-void FlexGrid::ColSort(int32_t col, int32_t sort) {
+void FlexGrid::ColSort(int32_t col, SortSettings sort) {
     CheckCol(col);
     cols_[static_cast<size_t>(col)].Sort = CheckedColSort(sort);
 }

@@ -21,18 +21,18 @@ void FlexGrid::ForeColorSel(int32_t color) { look_.ForeColorSel = CheckedColor(c
 void FlexGrid::GridColor(int32_t color) { look_.GridColor = CheckedColor(color); }
 void FlexGrid::GridColorFixed(int32_t color) { look_.GridColorFixed = CheckedColor(color); }
 void FlexGrid::SheetBorder(int32_t color) { look_.SheetBorder = CheckedColor(color); }
-void FlexGrid::GridLines(int32_t style) { look_.GridLines = Setting<GridStyleSettings>(style, 0, flexGridExcel); }
-void FlexGrid::GridLinesFixed(int32_t style) {
+void FlexGrid::GridLines(GridStyleSettings style) { look_.GridLines = Setting<GridStyleSettings>(style, 0, flexGridExcel); }
+void FlexGrid::GridLinesFixed(GridStyleSettings style) {
     look_.GridLinesFixed = Setting<GridStyleSettings>(style, 0, flexGridExcel);
 }
 void FlexGrid::GridLineWidth(int32_t width) { look_.GridLineWidth = static_cast<int16_t>(InRange(width, 0, 10)); }
 void FlexGrid::BorderStyle(int32_t style) { look_.BorderStyle = InRange(style, 0, 1); }
 void FlexGrid::Appearance(int32_t appearance) { look_.Appearance = InRange(appearance, 0, 2); }
-void FlexGrid::FocusRect(int32_t setting) { look_.FocusRect = Setting<FocusRectSettings>(setting, 0, flexFocusInset); }
-void FlexGrid::ScrollBars(int32_t setting) {
+void FlexGrid::FocusRect(FocusRectSettings setting) { look_.FocusRect = Setting<FocusRectSettings>(setting, 0, flexFocusInset); }
+void FlexGrid::ScrollBars(ScrollBarsSettings setting) {
     look_.ScrollBars = Setting<ScrollBarsSettings>(setting, 0, flexScrollBarBoth);
 }
-void FlexGrid::Redraw(int32_t setting) {
+void FlexGrid::Redraw(RedrawSettings setting) {
     const bool wasOff = look_.Redraw == flexRDNone;
     look_.Redraw = Setting<RedrawSettings>(setting, 0, flexRDBuffered);
     if (wasOff && look_.Redraw != flexRDNone) {  // what changed meanwhile was not told
@@ -40,40 +40,40 @@ void FlexGrid::Redraw(int32_t setting) {
         ChangedCols(0);
     }
 }
-void FlexGrid::WallPaperAlignment(int32_t alignment) {
+void FlexGrid::WallPaperAlignment(PictureAlignmentSettings alignment) {
     look_.WallPaperAlignment = Setting<PictureAlignmentSettings>(alignment, 0, flexPicAlignTile);
 }
-void FlexGrid::ExplorerBar(int32_t setting) {
+void FlexGrid::ExplorerBar(ExplorerBarSettings setting) {
     if (setting == 4 || setting == 6) RaiseFlexError(flexerr::InvalidValue);
     look_.ExplorerBar = Setting<ExplorerBarSettings>(setting, 0, flexExMoveRows);
 }
-void FlexGrid::OutlineBar(int32_t setting) {
+void FlexGrid::OutlineBar(OutlineBarSettings setting) {
     look_.OutlineBar = Setting<OutlineBarSettings>(setting, 0, flexOutlineBarSymbolsLeaf);
 }
 void FlexGrid::OutlineCol(int32_t col) { look_.OutlineCol = InRange(col, 0, std::max(0, Cols() - 1)); }
-void FlexGrid::Editable(int32_t setting) { look_.Editable = Setting<EditableSettings>(setting, 0, flexEDKbdMouse); }
-void FlexGrid::TabBehavior(int32_t setting) {
+void FlexGrid::Editable(EditableSettings setting) { look_.Editable = Setting<EditableSettings>(setting, 0, flexEDKbdMouse); }
+void FlexGrid::TabBehavior(TabBehaviorSettings setting) {
     look_.TabBehavior = Setting<TabBehaviorSettings>(setting, 0, flexTabCells);
 }
-void FlexGrid::SelectionMode(int32_t mode) {
+void FlexGrid::SelectionMode(SelModeSettings mode) {
     look_.SelectionMode = Setting<SelModeSettings>(mode, 0, flexSelectionListBox);
 }
-void FlexGrid::AllowUserResizing(int32_t setting) {
+void FlexGrid::AllowUserResizing(AllowUserResizeSettings setting) {
     look_.AllowUserResizing = Setting<AllowUserResizeSettings>(setting, 0, flexResizeBothUniform);
 }
-void FlexGrid::OLEDragMode(int32_t mode) {
+void FlexGrid::OLEDragMode(OleDragModeSettings mode) {
     look_.OLEDragMode = Setting<OleDragModeSettings>(mode, 0, flexOLEDragAutomatic);
 }
-void FlexGrid::OLEDropMode(int32_t mode) {
+void FlexGrid::OLEDropMode(OleDropModeSettings mode) {
     look_.OLEDropMode = Setting<OleDropModeSettings>(mode, 0, flexOLEDropAutomatic);
 }
-void FlexGrid::SubtotalPosition(int32_t position) {
+void FlexGrid::SubtotalPosition(SubtotalPositionSettings position) {
     look_.SubtotalPosition = Setting<SubtotalPositionSettings>(position, 0, flexSTAbove);
 }
-void FlexGrid::AutoSizeMode(int32_t mode) {
+void FlexGrid::AutoSizeMode(AutoSizeSettings mode) {
     look_.AutoSizeMode = Setting<AutoSizeSettings>(mode, 0, flexAutoSizeRowHeight);
 }
-void FlexGrid::MousePointer(int32_t pointer) {
+void FlexGrid::MousePointer(MousePointerSettings pointer) {
     const bool known = (pointer >= flexDefault && pointer <= flexSizeAll) ||
                        (pointer >= flexPointerCopy && pointer <= flexHand) || pointer == flexCustom;
     if (!known) RaiseFlexError(flexerr::InvalidValue);

@@ -225,7 +225,7 @@ CollapsedSettings FlexGrid::IsCollapsed(int32_t row) const {
     return static_cast<CollapsedSettings>(rows_[static_cast<size_t>(row)].Collapsed);
 }
 
-void FlexGrid::IsCollapsed(int32_t row, int32_t state) {
+void FlexGrid::IsCollapsed(int32_t row, CollapsedSettings state) {
     CheckRow(row);
     SetCollapsed(row, CheckedCollapsed(state));
 }

@@ -68,7 +68,7 @@ void FlexGrid::SortRange(int32_t row1, int32_t row2, int32_t col1, int32_t col2,
     }
 }
 
-void FlexGrid::Sort(int32_t setting) {
+void FlexGrid::Sort(SortSettings setting) {
     InRange(setting, flexSortNone, flexSortUseColSort);
     if (row_ < 0 || col_ < 0 || setting == flexSortNone) return;
     SortRange(fixedRows_, Rows() - 1, std::min(col_, colSel_), std::max(col_, colSel_), setting);

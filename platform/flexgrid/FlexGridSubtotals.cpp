@@ -44,7 +44,7 @@ double Statistic(int32_t function, const std::vector<double>& values, double gra
 
 }  // namespace
 
-double FlexGrid::Aggregate(int32_t function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const {
+double FlexGrid::Aggregate(SubtotalSettings function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const {
     InRange(function, flexSTNone, flexSTVar);
     CheckCell(row1, col1);
     CheckCell(row2, col2);
@@ -61,7 +61,7 @@ double FlexGrid::Aggregate(int32_t function, int32_t row1, int32_t col1, int32_t
     return Statistic(function, values, sum);
 }
 
-void FlexGrid::Subtotal(int32_t function, int32_t groupOnCol, int32_t totalOnCol, std::string_view format,
+void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t totalOnCol, std::string_view format,
                         int32_t backColor, int32_t foreColor, bool fontBold, std::string_view caption,
                         int32_t matchFromCol, bool totalOnly) {
     InRange(function, flexSTNone, flexSTVar);

@@ -96,8 +96,8 @@ TEST_F(DataGridFindTest, FindNextGoesOnInTheSameCellThenDownAndStopsAtTheEnd) {
 TEST_F(DataGridFindTest, AHitIsShownByEditorOrSelectionMode) {
     struct Case {
         const char* name;
-        int32_t editable;
-        int32_t selectionMode;
+        EditableSettings editable;
+        SelModeSettings selectionMode;
         bool protectHit;
         std::string editorSelection;  // empty: no editor open
         int32_t row;                  // the current row afterwards

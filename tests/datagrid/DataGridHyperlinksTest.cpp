@@ -87,7 +87,7 @@ TEST_F(DataGridHyperlinksTest, SetCellHyperlinkGivesTheLinkLookAndOnlyWhatIsGive
 TEST_F(DataGridHyperlinksTest, UnconditionalLinksFollowTheLevelAndTheLinkText) {
     struct Case {
         const char* name;
-        int32_t outlineBar;
+        OutlineBarSettings outlineBar;
         const char* greaterThan;
         int32_t level;
         std::vector<int32_t> linked;

@@ -173,7 +173,7 @@ TEST_F(DataGridLoadingTest, LoadAsAlternateRowsSpacesFieldRowsAndTakesTheFixedCo
 }
 
 TEST_F(DataGridLoadingTest, ANegativeLoadFieldsLoadsNothingButClosesAndShows) {
-    control->LoadFields(-1);
+    control->LoadFields(static_cast<LoadFieldsSettings>(-1));
     control->Extender().Visible(false);
     ado::RecordsetPtr rs = Customers();
     EXPECT_TRUE(control->LoadRecordset(rs));

@@ -54,7 +54,7 @@ protected:
         control->AddItem("2\t20\tBo \"B\", jr\ty");
         control->AddItem("3\t30\t<b>&\tz");
     }
-    std::string Export(int32_t format, bool includeHidden = false) {
+    std::string Export(GridSaveFormat format, bool includeHidden = false) {
         const fs::path file = TestEnvironment::Scratch() / "export.out";
         control->Save(file.string(), format, includeHidden);
         return ReadFile(file);
@@ -155,7 +155,7 @@ TEST_F(DataGridOutputTest, ColumnNamesFollowTheirRules) {
 
 TEST_F(DataGridOutputTest, FailuresReachTheHostAndUnknownFormatsWriteNothing) {
     const fs::path file = TestEnvironment::Scratch() / "none.csv";
-    control->Save(file.string(), 3);
+    control->Save(file.string(), static_cast<GridSaveFormat>(3));
     EXPECT_FALSE(fs::exists(file));
     grid.ColKey(2, "Bad Name");
     EXPECT_NE(ErrorOf([&] { control->Save(file.string(), dgFormatXML); }), 0);
@@ -182,7 +182,7 @@ TEST_F(DataGridOutputTest, AnExportThatFailsKeepsTheFileItWouldHaveReplaced) {
     ASSERT_TRUE(document.load(file.string()));
     std::ofstream(file, std::ios::binary) << "old";
 
-    for (int32_t format : {dgFormatCSV, dgFormatHTML, dgFormatXML}) {
+    for (GridSaveFormat format : {dgFormatCSV, dgFormatHTML, dgFormatXML}) {
         win32::ScopedFileFault full(win32::FileOperation::Flush, file.string(), runtime::err::DiskFull);
         EXPECT_EQ(ErrorOf([&] { control->Save(file.string(), format); }), 61) << format;
         EXPECT_EQ(ReadFile(file), "old") << format;
@@ -247,10 +247,9 @@ TEST_F(DataGridOutputTest, ListBoxCopyTakesPickedRowsAndMarksTheWholeBlock) {
 
 TEST_F(DataGridOutputTest, SaveGridAndLoadGridPassTheGridsFormatThrough) {
     const std::string file = (TestEnvironment::Scratch() / "grid.dat").string();
-    int32_t what = flexgrid::flexFileAll;
-    control->SaveGrid(file, what, true);
+    control->SaveGrid(file, flexFileAll, true);
     grid.Rows(1);
-    control->LoadGrid(file, what, true);
+    control->LoadGrid(file, flexFileAll, true);
     EXPECT_EQ(grid.Rows(), 4);
     EXPECT_EQ(grid.TextMatrix(3, 2), "<b>&");
 }

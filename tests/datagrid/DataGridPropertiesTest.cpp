@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "datagrid/DataGrid.h"
 #include "platform/runtime/Conversions.h"
@@ -76,8 +79,50 @@ TEST_F(DataGridPropertiesTest, RefusedLetRaisesTheGridErrorAndSignalsNothing) {
     EXPECT_EQ(control->BackColor(), before);
 }
 
+// A host writes properties with literals and temporaries, and a number cannot stand where the property
+// is one of the control's enumerations.
+template <class Control>
+concept SavesInFormatSeven = requires(Control& c) { c.Save(std::string(), 7); };
+template <class Control>
+concept TakesTabBehaviorOne = requires(Control& c) { c.TabBehavior(1); };
+template <class Control>
+concept SavesGridWithZero = requires(Control& c) { c.SaveGrid(std::string(), 0); };
+static_assert(!SavesInFormatSeven<DataGrid> && !TakesTabBehaviorOne<DataGrid> && !SavesGridWithZero<DataGrid>);
+static_assert(std::same_as<decltype(std::declval<DataGrid&>().Cell(flexcpText, 1, 1, 1)), Variant>,
+              "a number after the cell is the Get's Row2, not a value to write");
+
+TEST_F(DataGridPropertiesTest, SettersTakeLiteralsTemporariesAndEnumerations) {
+    grid.Rows(3);
+    control->WordWrap(true);
+    control->TabBehavior(flexTabCells);
+    control->WallPaperAlignment(flexPicAlignCenterCenter);
+    control->Cell(flexcpText, 1, 1, Variant("x"));
+    control->Cell(flexcpBackColor, 1, 1, 2, 2, Variant(int32_t{0xFF}));
+    control->SetColKeys(Variant(runtime::VariantArray::FromList({Variant("A"), Variant("B")})));
+    EXPECT_TRUE(grid.WordWrap());
+    EXPECT_EQ(grid.TabBehavior(), flexTabCells);
+    EXPECT_EQ(control->WallPaperAlignment(), flexPicAlignCenterCenter);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "x");
+    EXPECT_EQ(runtime::CLng(grid.Cell(flexcpBackColor, 2, 2)), 0xFF);
+    EXPECT_EQ(grid.ColKey(1), "B");
+
+    // A number outside the enumeration, forced into it, is still the runtime's error and changes nothing.
+    for (const auto& let : std::vector<std::function<void()>>{
+             [&] { control->TabBehavior(static_cast<TabBehaviorSettings>(9)); },
+             [&] { control->GridLines(static_cast<GridStyleSettings>(99)); },
+             [&] { control->ColAlignment(1, static_cast<AlignmentSettings>(-1)); }}) {
+        try {
+            let();
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), runtime::err::InvalidPropertyValue);
+        }
+    }
+    EXPECT_EQ(grid.TabBehavior(), flexTabCells);
+}
+
 TEST_F(DataGridPropertiesTest, ReadingEditableSetsTabBehavior) {
-    for (int32_t editable : {flexEDNone, flexEDKbd, flexEDKbdMouse}) {
+    for (EditableSettings editable : {flexEDNone, flexEDKbd, flexEDKbdMouse}) {
         grid.Editable(editable);
         EXPECT_EQ(SignalsOf([&] { EXPECT_EQ(control->Editable(), editable); }), Names{"TabBehavior"});
         EXPECT_EQ(grid.TabBehavior(), editable == flexEDNone ? flexTabControls : flexTabCells);
@@ -89,7 +134,7 @@ TEST_F(DataGridPropertiesTest, LoadFieldsSwitchesAlternateRowsOnOnly) {
     EXPECT_TRUE(control->LoadAlternateRows());
     EXPECT_EQ(SignalsOf([&] { control->LoadFields(dgLoadAsColumns); }), Names{});
     EXPECT_TRUE(control->LoadAlternateRows());
-    control->LoadFields(7);
+    control->LoadFields(static_cast<LoadFieldsSettings>(7));
     EXPECT_EQ(control->LoadFields(), 7);
     EXPECT_EQ(SignalsOf([&] { control->RecordSource("QZTDTA.CUSTMAST"); }), Names{"RecordSource"});
     EXPECT_EQ(control->RecordSource(), "QZTDTA.CUSTMAST");

@@ -83,7 +83,7 @@ TEST_F(DataGridRowsTest, AddRowColoursByTheControlsLevelColours) {
 
 TEST_F(DataGridRowsTest, AddRowOutsideTheLevelTableFailsAfterInsertingTheRow) {
     struct Case {
-        int32_t outlineBar;
+        OutlineBarSettings outlineBar;
         int16_t level;
     };
     for (const Case& c : {Case{flexOutlineBarNone, 8}, Case{flexOutlineBarSimple, -1}}) {

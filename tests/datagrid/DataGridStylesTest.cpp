@@ -144,7 +144,7 @@ TEST_F(DataGridStylesTest, DocumentStyleOnAGridWithoutHeaderOrRows) {
 }
 
 TEST_F(DataGridStylesTest, SetDefaultsFocusRectFollowsEditability) {
-    const std::pair<int32_t, int32_t> cases[] = {{flexEDKbd, flexFocusHeavy}, {flexEDNone, flexFocusNone}};
+    const std::pair<EditableSettings, FocusRectSettings> cases[] = {{flexEDKbd, flexFocusHeavy}, {flexEDNone, flexFocusNone}};
     for (const auto& [editable, focusRect] : cases) {
         grid.Editable(editable);
         control->SetDefaults();

@@ -116,7 +116,7 @@ TEST_F(GridLookTest, BadStoredValueStopsAtThatKey) {
 TEST_F(GridLookTest, SetGridDefaultsBoldsHeadersAndClearsRowsOnRequest) {
     struct Case {
         int32_t fixedRows;
-        int32_t editable;
+        flexgrid::EditableSettings editable;
         bool clearRows;
         int32_t rowsAfter;
         int32_t focusRect;
@@ -170,7 +170,7 @@ TEST_F(GridLookTest, AddGridRowColoursByLevel) {
 
 TEST_F(GridLookTest, AddGridRowBeyondTheTableFailsAfterInsertingTheRow) {
     struct Case {
-        int32_t outlineBar;
+        flexgrid::OutlineBarSettings outlineBar;
         int16_t level;
     };
     for (const Case& c : {Case{flexgrid::flexOutlineBarNone, 9}, Case{flexgrid::flexOutlineBarComplete, -1}}) {

@@ -71,8 +71,8 @@ TEST_F(GridRowResizerTest, MeasuresWithTheCellsOwnFont) {
 
 TEST_F(GridRowResizerTest, FittingAllRowsKeepsHeaderHeightsAndRedraw) {
     struct Case {
-        int32_t redraw;
-        int32_t autoSizeMode;
+        flexgrid::RedrawSettings redraw;
+        flexgrid::AutoSizeSettings autoSizeMode;
     };
     for (const Case& c : {Case{flexgrid::flexRDBuffered, flexgrid::flexAutoSizeColWidth},
                           Case{flexgrid::flexRDNone, flexgrid::flexAutoSizeRowHeight}}) {

@@ -302,7 +302,7 @@ TEST(GridViewTest, KeysMoveTheCursorAsTheEngineDefines) {
 
 TEST(GridViewTest, DraggingABorderResizesOnlyWhereAllowUserResizingAllows) {
     const struct {
-        int32_t setting;
+        flexgrid::AllowUserResizeSettings setting;
         bool column;
         bool resized;
     } cases[] = {

@@ -108,7 +108,7 @@ TEST_F(FlexGridEditing, ANotEditableGridIgnoresTypingButRaisesKeys) {
 
 TEST_F(FlexGridEditing, DoubleClickOpensTheEditorOnlyWithMouseEditing) {
     const auto [x, y] = grid.CellCenter(2, 2);
-    for (int32_t editable : {flexEDNone, flexEDKbd, flexEDKbdMouse}) {
+    for (EditableSettings editable : {flexEDNone, flexEDKbd, flexEDKbdMouse}) {
         grid.Editable(editable);
         grid.UserDblClick(x, y);
         EXPECT_EQ(grid.EditWindow() != 0, editable == flexEDKbdMouse) << editable;

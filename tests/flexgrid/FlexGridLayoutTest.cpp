@@ -441,7 +441,7 @@ TEST(FlexGridFile, RefusesMissingAndForeignFilesAndBadSettings) {
     grid.TextMatrix(1, 1, "kept");
     EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "missing.txt").string(), flexFileAll); }), 53);
     EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "foreign.txt").string(), flexFileAll); }), 321);
-    EXPECT_EQ(ErrorOf([&] { grid.SaveGrid((folder / "x.txt").string(), 3); }), 380);
+    EXPECT_EQ(ErrorOf([&] { grid.SaveGrid((folder / "x.txt").string(), static_cast<SaveLoadSettings>(3)); }), 380);
     EXPECT_EQ(grid.TextMatrix(1, 1), "kept");
 }
 
