@@ -7,10 +7,9 @@ namespace orvex::datagrid {
 
 namespace colors = modSetGridDefaultColor;
 
-namespace {
-// Any program that uses the control links this file: its class name is registered before main runs.
-const bool classRegistered = (DataGrid::Register(), true);
-}  // namespace
+// The class name is registered before main runs. The library's link rule names this symbol, so every
+// program linked with the control keeps this file, also one that only creates the control by name.
+extern "C" const bool orvex_datagrid_registration = (DataGrid::Register(), true);
 
 DataGrid::DataGrid(forms::ControlContainer& container, std::string name)
     : forms::UserControl(container, std::move(name), InitialWidth, InitialHeight),

@@ -64,7 +64,7 @@ public:
 
     // ---- life cycle --------------------------------------------------------------------------------
     // Registers the class name with the forms layer, so hosts can create the control by name; done before
-    // main runs in every program that links the control, and harmless when called again.
+    // main runs in every program linked with the control (shared or static), and harmless when called again.
     static void Register();
 
     void Initialize() override;

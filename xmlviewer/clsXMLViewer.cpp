@@ -1,5 +1,9 @@
 #include "xmlviewer/clsXMLViewer.h"
 
+#include "platform/forms/Application.h"
+#include "platform/forms/ConsoleDriver.h"
+#include "platform/runtime/Error.h"
+
 namespace orvex::xmlviewer {
 
 clsXMLViewer::~clsXMLViewer() {
@@ -13,13 +17,26 @@ void clsXMLViewer::CreateViewer() {
     frmViewer->Advise(this);
 }
 
+void clsXMLViewer::RefuseModalOnTerminal(int16_t ModalSetting) {
+    forms::Application* application = forms::Application::CurrentOrNull();
+    if (ModalSetting != forms::vbModal || !application ||
+        !dynamic_cast<forms::ConsoleDriver*>(&application->Person())) {
+        return;
+    }
+    runtime::Raise(runtime::err::InvalidProcedureCall,
+                   "A terminal cannot show the XML viewer as a modal window: open it modeless (vbModeless) "
+                   "and read its window.");
+}
+
 void clsXMLViewer::LoadFile(const std::string& XMLFileName, bool AllowEdit, int16_t ModalSetting) {
+    RefuseModalOnTerminal(ModalSetting);
     CreateViewer();
     frmViewer->XMLFileName = XMLFileName;
     ShowViewer(AllowEdit, ModalSetting);
 }
 
 void clsXMLViewer::LoadText(const std::string& XMLText, bool AllowEdit, int16_t ModalSetting) {
+    RefuseModalOnTerminal(ModalSetting);
     CreateViewer();
     frmViewer->XMLText(XMLText);
     ShowViewer(AllowEdit, ModalSetting);

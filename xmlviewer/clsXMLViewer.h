@@ -20,8 +20,10 @@ public:
 
 // The XML viewer as its host sees it: each call opens a new viewer window for an XML file or text,
 // modal by default (the call returns when the window has closed). The class keeps only the window it
-// opened last and passes that window's SaveRequested on to the host. Nothing is returned and no error
-// reaches the host: a document that cannot be shown closes its window again at once.
+// opened last and passes that window's SaveRequested on to the host. A document that cannot be shown
+// closes its window again at once without an error; DocumentShown tells the host whether it was shown.
+// A terminal (the console driver) cannot show a modal window: there LoadFile and LoadText refuse
+// vbModal with error 5 before opening anything, and a host opens the viewer modeless and reads its window.
 class clsXMLViewer : private frmXMLViewerEvents {
 public:
     clsXMLViewer() = default;
@@ -37,10 +39,16 @@ public:
     void LoadFile(const std::string& XMLFileName = {}, bool AllowEdit = false, int16_t ModalSetting = forms::vbModal);
     void LoadText(const std::string& XMLText = {}, bool AllowEdit = false, int16_t ModalSetting = forms::vbModal);
 
+    // True when the window opened last showed its document (also after it closed); False when it could
+    // not (no file chosen, a file or text that cannot be shown) or no window was opened.
+    bool DocumentShown() const { return frmViewer && frmViewer->DocumentShown(); }
+
     // The window opened last, or nullptr.
     const std::shared_ptr<frmXMLViewer>& Viewer() const { return frmViewer; }
 
 private:
+    // Error 5 for a modal window under the console driver, which has no window to wait on.
+    static void RefuseModalOnTerminal(int16_t ModalSetting);
     void CreateViewer();
     void ShowViewer(bool AllowEdit, int16_t ModalSetting);
     void SaveRequested(std::string& ChangedXML, bool& Cancel) override;

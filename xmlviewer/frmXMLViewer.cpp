@@ -178,6 +178,7 @@ void frmXMLViewer::Form_Activate() {
             ok = LoadDocumentFile(fileName) || LoadRawFile(fileName);
         }
     }
+    documentShown_ = ok;
     if (ok) {
         RefreshView();
         cmdSave.Enabled(false);

@@ -54,6 +54,10 @@ public:
     void Advise(frmXMLViewerEvents* sink) { events_ = sink; }
     void Unadvise(frmXMLViewerEvents* sink);
 
+    // True once the window has shown its document; False before, and after a load that failed (the
+    // window then closes by itself).
+    bool DocumentShown() const { return documentShown_; }
+
     flexgrid::FlexGridControl grd;
     forms::TextBox txtXML;
     forms::CommandButton cmdSave;
@@ -141,6 +145,7 @@ private:
     std::optional<std::string> indentedFile_;
     std::vector<std::optional<LevelStyles>> levelStyles_;
     bool activated_ = false;
+    bool documentShown_ = false;
 };
 
 }  // namespace orvex::xmlviewer

@@ -34,6 +34,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorText.h"
 #include "platform/runtime/Strings.h"
 #include "platform/suite/StoredProcedureCommand.h"
 
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
         windows.clear();
         application.Run();
     } catch (const orvex::runtime::Error& error) {
-        std::cerr << "gridhost: " << error.Description() << " (" << error.Number() << ")\n";
+        std::cerr << "gridhost: " << orvex::runtime::ErrorText(error) << '\n';
         return 1;
     }
     return 0;

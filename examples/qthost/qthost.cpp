@@ -24,6 +24,7 @@
 #include "platform/desktop/DesktopDriver.h"
 #include "platform/forms/Application.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorText.h"
 
 using orvex::datagrid::DataGrid;
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         window.show();
         return qt.exec();
     } catch (const orvex::runtime::Error& error) {
-        std::cerr << "qthost: " << error.Description() << " (" << error.Number() << ")\n";
+        std::cerr << "qthost: " << orvex::runtime::ErrorText(error) << '\n';
         return 1;
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/desktop/ProgramDriver.h"
 #include "platform/forms/ConsoleDriver.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorText.h"
 #include "xmlviewer/clsXMLViewer.h"
 
 namespace {
@@ -66,7 +67,10 @@ void PrintText(std::string text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string file = std::filesystem::path(ORVEX_SAMPLE_DOCUMENT).lexically_normal().string();
+    // The sample document, where the build and the installation put it beside the program's folder.
+    std::error_code noProgram;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", noProgram);
+    std::string file = (program.parent_path().parent_path() / "share" / "orvex" / "documents" / "orders.xml").string();
     std::string view;
     std::string picture;
     for (int i = 1; i < argc; ++i) {
@@ -122,7 +126,7 @@ int main(int argc, char** argv) {
         }
         window.Unload();
     } catch (const orvex::runtime::Error& error) {
-        std::cerr << "viewerhost: " << error.Description() << " (" << error.Number() << ")\n";
+        std::cerr << "viewerhost: " << orvex::runtime::ErrorText(error) << '\n';
         return 1;
     }
     return 0;

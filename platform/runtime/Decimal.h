@@ -7,6 +7,9 @@
 
 namespace orvex::runtime {
 
+// The compiler's 128-bit integer, marked as the extension it is, so the header compiles under -Wpedantic.
+__extension__ typedef unsigned __int128 UInt128;
+
 // Exact decimal number: a 96-bit unsigned mantissa, a power-of-ten scale of 0 to 28 and a sign,
 // so 28 to 29 significant digits are kept exactly. Operations that leave the range raise error 6.
 class Decimal {
@@ -16,14 +19,14 @@ public:
     Decimal() = default;
     Decimal(int64_t value);  // NOLINT(google-explicit-constructor): exact
     // mantissa must be below 2^96 and scale at most 28, else error 6.
-    static Decimal FromParts(unsigned __int128 mantissa, int scale, bool negative);
+    static Decimal FromParts(UInt128 mantissa, int scale, bool negative);
     // Nearest decimal to a double (15 significant digits, as the runtime converts), error 6 when out of range.
     static Decimal FromDouble(double value);
     // Plain decimal text: optional sign, digits, optional point and digits; nullopt when not such text.
     // Digits beyond the 28th place after the point are rounded half to even.
     static std::optional<Decimal> Parse(std::string_view text);
 
-    unsigned __int128 Mantissa() const { return mantissa_; }
+    UInt128 Mantissa() const { return mantissa_; }
     int Scale() const { return scale_; }
     bool IsNegative() const { return negative_ && mantissa_ != 0; }
     bool IsZero() const { return mantissa_ == 0; }
@@ -48,7 +51,7 @@ public:
     friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
 
 private:
-    unsigned __int128 mantissa_ = 0;
+    UInt128 mantissa_ = 0;
     uint8_t scale_ = 0;
     bool negative_ = false;
 };

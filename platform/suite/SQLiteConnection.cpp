@@ -79,12 +79,18 @@ fs::path SQLiteConnection::DefaultFolder() {
     if (const char* configured = std::getenv("ORVEX_DATABASE"); configured && *configured) return configured;
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    const fs::path besideProgram = program.parent_path().parent_path() / "share" / "orvex" / "sampledb";
-    for (const fs::path& candidate : {besideProgram, fs::path("/usr/local/share/orvex/sampledb"),
-                                      fs::path("/usr/share/orvex/sampledb")}) {
+    // Beside the program (the build's programs and the installed ones), then where the components were
+    // installed (for a host built elsewhere), then the system's usual places.
+    const fs::path candidates[] = {program.parent_path().parent_path() / "share" / "orvex" / "sampledb",
+                                   fs::path(ORVEX_INSTALL_DATADIR) / "orvex" / "sampledb",
+                                   "/usr/local/share/orvex/sampledb", "/usr/share/orvex/sampledb"};
+    std::string tried;
+    for (const fs::path& candidate : candidates) {
         if (fs::is_directory(candidate, error)) return candidate;
+        tried += (tried.empty() ? "" : ", ") + candidate.string();
     }
-    return besideProgram;
+    Fail("No database is configured and the sample database is in none of " + tried +
+         ": set ORVEX_DATABASE to a folder of library files.");
 }
 
 std::shared_ptr<SQLiteConnection> SQLiteConnection::OpenDefault() {

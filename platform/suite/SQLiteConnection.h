@@ -25,7 +25,9 @@ public:
 
     // The folder of library files: ORVEX_DATABASE when set, else the bundled sample database, looked
     // for beside the running program (<program folder>/../share/orvex/sampledb, which is where the
-    // build and the installation put it) and then under /usr/local/share and /usr/share.
+    // build and the installation put it), under the data folder of the prefix the components were
+    // installed to, and under /usr/local/share and /usr/share. Error &H80004005 naming ORVEX_DATABASE
+    // and the folders tried when none has it.
     static std::filesystem::path DefaultFolder();
     // The connection to the default folder, shared by the thread's users while any of them holds it.
     static std::shared_ptr<SQLiteConnection> OpenDefault();
