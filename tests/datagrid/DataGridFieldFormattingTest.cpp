@@ -107,7 +107,7 @@ TEST_F(DataGridFieldFormattingTest, AFailedValueNamesItsFieldAndRecordWithTheRun
         {{"STRTM", ado::adNumeric, 4, 0}, Variant("half past nine"), runtime::err::TypeMismatch},
     };
     for (const Case& c : cases) {
-        for (int32_t loadFields : {0, 1}) {
+        for (LoadFieldsSettings loadFields : {dgLoadAsColumns, dgLoadAsRows}) {
             control->LoadFields(loadFields);
             ado::RecordsetPtr rs = testing::MakeRecordset({{"ID", ado::adInteger, 10, 255}, c.Field},
                                                           {{Variant(int32_t{1}), Number("930")},
@@ -123,7 +123,7 @@ TEST_F(DataGridFieldFormattingTest, AFailedValueNamesItsFieldAndRecordWithTheRun
             }
         }
     }
-    control->LoadFields(0);
+    control->LoadFields(dgLoadAsColumns);
 }
 
 // Dates and times written straight from the number's digits read exactly as the mask and date reader
