@@ -302,34 +302,25 @@ TEST(DesktopDriverTest, ThePersonsTypingClicksKeysAndCloseBoxGoTheFormsRoutes) {
     EXPECT_EQ(host.person->WindowOf(*dialog), nullptr);
 }
 
-// Hands out the same storage every time, so that a form made after another was freed lies where it lay.
-template <class T>
-struct SamePlace {
-    using value_type = T;
-    SamePlace() = default;
-    template <class U>
-    SamePlace(const SamePlace<U>&) {}
-    T* allocate(size_t count) {
-        alignas(std::max_align_t) static unsigned char storage[1 << 16];
-        if (count * sizeof(T) > sizeof(storage)) throw std::bad_alloc();
-        return reinterpret_cast<T*>(storage);
-    }
-    void deallocate(T*, size_t) {}
-    friend bool operator==(const SamePlace&, const SamePlace&) { return true; }
-};
+// Makes each dialog in the same storage, so that a dialog made after another was freed lies where it lay;
+// its shared count lives apart from it, as for any form made with new, and outlives it while weakly held.
+std::shared_ptr<Dialog> DialogInOnePlace() {
+    alignas(Dialog) static unsigned char storage[sizeof(Dialog)];
+    return std::shared_ptr<Dialog>(new (storage) Dialog, [](Dialog* dialog) { dialog->~Dialog(); });
+}
 
 // The driver tells forms apart by the form, not by its address: a form made where an unloaded and freed
 // one lay gets a window of its own, and the person's click on its button reaches it.
 TEST(DesktopDriverTest, AFormMadeWhereAFreedOneLayGetsAWindowOfItsOwn) {
     testing::DesktopTestHost host;
-    auto first = std::allocate_shared<Dialog>(SamePlace<Dialog>());
+    auto first = DialogInOnePlace();
     first->refuseClose = false;
     first->Show();
     host.person->Sync(host.application);
     const void* place = first.get();
     ASSERT_TRUE(first->Unload());
     first.reset();
-    auto second = std::allocate_shared<Dialog>(SamePlace<Dialog>());
+    auto second = DialogInOnePlace();
     ASSERT_EQ(static_cast<const void*>(second.get()), place);
     second->refuseClose = false;
     second->Show();
