@@ -18,6 +18,7 @@
 #include "platform/runtime/Error.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/flexgrid/EventCounter.h"
+#include "tests/flexgrid/ReentrantAction.h"
 
 namespace orvex::datagrid {
 namespace {
@@ -86,13 +87,8 @@ const std::vector<Operation> Operations = {
      }},
 };
 
-enum class Action { AddRows, RemoveRows, AddColumn, RemoveColumns, Reload, AttachSink, DetachSink, DestroySink };
-const std::map<Action, const char*> ActionNames = {
-    {Action::AddRows, "adds rows"},         {Action::RemoveRows, "removes the rows"},
-    {Action::AddColumn, "adds a column"},   {Action::RemoveColumns, "removes the columns"},
-    {Action::Reload, "reloads"},            {Action::AttachSink, "attaches a sink"},
-    {Action::DetachSink, "detaches a sink"}, {Action::DestroySink, "destroys a sink"},
-};
+using flexgrid::testing::Action;
+using flexgrid::testing::ActionNames;
 
 TEST(DataGridReentrancy, HostsChangeTheControlInsideEveryEvent) {
     testing::GridTestHost host;

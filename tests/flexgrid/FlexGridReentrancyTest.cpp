@@ -18,6 +18,7 @@
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
 #include "tests/flexgrid/EventCounter.h"
+#include "tests/flexgrid/ReentrantAction.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace orvex::flexgrid {
@@ -117,14 +118,8 @@ std::vector<Operation> Operations(const std::string& loaded) {
     };
 }
 
-// What a handler does the first time it hears the event.
-enum class Action { AddRows, RemoveRows, AddColumn, RemoveColumns, Reload, AttachSink, DetachSink, DestroySink };
-const std::map<Action, const char*> ActionNames = {
-    {Action::AddRows, "adds rows"},         {Action::RemoveRows, "removes the rows"},
-    {Action::AddColumn, "adds a column"},   {Action::RemoveColumns, "removes the columns"},
-    {Action::Reload, "reloads"},            {Action::AttachSink, "attaches a sink"},
-    {Action::DetachSink, "detaches a sink"}, {Action::DestroySink, "destroys a sink"},
-};
+using testing::Action;
+using testing::ActionNames;
 
 // The offsets agree with the rows and columns: the height of all rows is the sum of the visible rows'
 // heights, and every cell reads.
