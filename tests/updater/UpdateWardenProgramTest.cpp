@@ -86,16 +86,16 @@ TEST(UpdateWardenProgram, WaitsForTheSuiteProgramThenReplacesFilesAndRestartsIt)
     ASSERT_TRUE(waitFor([&] { return Contains(logLines(), found); })) << Contents(log);
 
     // A request to end while the suite program runs is refused with the message, and the program says
-    // why it goes on.
+    // why it goes on (after the message box is answered, so the wait is for that line).
     warden.Signal(SIGINT);
-    ASSERT_TRUE(waitFor([&] {
-        return Contents(scratch / "updatewarden.out").find("You must close all other QZT apps") != std::string::npos;
-    }));
+    const std::string refused = "The window \"Update Warden\" refused to close on SIGINT: the program goes on and ends "
+                                "once its windows can close\n";
+    ASSERT_TRUE(waitFor([&] { return Contents(scratch / "updatewarden.out").find(refused) != std::string::npos; },
+                        {warden.Pid()}))
+        << Contents(scratch / "updatewarden.out");
     EXPECT_FALSE(warden.Exited());
-    EXPECT_NE(Contents(scratch / "updatewarden.out")
-                  .find("The window \"Update Warden\" refused to close on SIGINT: the program goes on and ends once "
-                        "its windows can close\n"),
-              std::string::npos);
+    const std::string output = Contents(scratch / "updatewarden.out");
+    EXPECT_LT(output.find("You must close all other QZT apps"), output.find(refused));
 
     suite.Signal(SIGTERM);
     ASSERT_TRUE(waitFor([&] { return suite.Exited(); }, {suite.Pid()}));
