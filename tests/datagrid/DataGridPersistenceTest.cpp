@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "datagrid/DataGrid.h"
 #include "platform/runtime/Conversions.h"
@@ -95,6 +96,81 @@ TEST_F(DataGridPersistenceTest, RoundTripThroughTheFormFileKeepsEverythingButThe
     EXPECT_EQ(copy->FontSize(), 11.0f);
     EXPECT_EQ(copy->ToolTip(), "Orders");
     EXPECT_EQ(copy->FocusRect(), flexFocusNone);
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every stored entry away from its default, so that each line of the form file says something.
+void SetEveryStoredProperty(DataGrid& control) {
+    control.AllowBigSelection(false);
+    control.AllowSelection(false);
+    control.AllowUserResizing(flexResizeBoth);
+    control.AutoSizeMode(flexAutoSizeRowHeight);
+    control.BackColor(0x123456);
+    control.BackColorSel(0x0000FF);
+    control.BackColorFixed(0x202020);
+    control.BackColorAlternate(0x303030);
+    control.BackColorBkg(0x404040);
+    control.ExplorerBar(flexExSortShow);
+    control.ExtendLastCol(true);
+    control.OutlineBar(flexOutlineBarSimple);
+    control.ForeColor(0x505050);
+    control.ForeColorSel(0x606060);
+    control.Editable(flexEDKbdMouse);
+    control.Enabled(false);
+    control.GridLines(flexGridRaised);
+    control.Cols(5);
+    control.Rows(7);
+    control.FixedRows(2);
+    control.FixedCols(2);
+    control.FrozenRows(1);
+    control.FrozenCols(1);
+    control.FocusRect(flexFocusHeavy);
+    auto font = std::make_shared<runtime::StdFont>();
+    font->Name("Arial");
+    font->Size(9.75);
+    font->Bold(true);
+    font->Italic(true);
+    control.Font(font);
+    control.FontName("Courier New");
+    control.FontSize(11.25f);
+    control.ScrollBars(flexScrollBarVertical);
+    control.SelectionMode(flexSelectionByRow);
+    control.RecordSource("SELECT * FROM ORDERS WHERE NAME = 'A \"B\" C:\\D'");
+    control.TabBehavior(flexTabCells);
+    control.LoadFields(dgLoadAsRows);
+    control.LoadAlternateRows(true);
+    control.WallPaper(std::make_shared<runtime::StdPicture>(2540, 1270, 3));
+    control.WallPaperAlignment(flexPicAlignCenterCenter);
+    control.WordWrap(true);
+    control.OLEDragMode(flexOLEDragAutomatic);
+    control.OLEDropMode(flexOLEDropManual);
+    control.ToolTip("Open orders");
+}
+
+// The stored bytes are a format that every saved form carries: a form with every entry set is written
+// exactly as the fixture holds it, and reading the fixture back gives a control that writes it again.
+TEST_F(DataGridPersistenceTest, AFormWithEveryStoredEntrySetIsWrittenByteForByteAsBefore) {
+    const auto fixture = std::filesystem::path(ORVEX_SOURCE_DIR) / "tests/fixtures/datagrid/EveryStoredEntry.frm";
+    auto control = std::dynamic_pointer_cast<DataGrid>(host.form->AddControl(DataGrid::ClassName, "DataGrid1"));
+    SetEveryStoredProperty(*control);
+    const auto file = TestEnvironment::Scratch() / "frmEvery.frm";
+    host.form->SaveControls(file);
+    EXPECT_EQ(FileText(file), FileText(fixture));
+
+    auto other = std::make_shared<forms::Form>("frmOther");
+    other->UserMode(false);
+    other->LoadControls(fixture);
+    auto copy = std::dynamic_pointer_cast<DataGrid>(other->HostedControls().at(0));
+    // The selection colours are written but not read back.
+    copy->BackColorSel(control->BackColorSel());
+    copy->ForeColorSel(control->ForeColorSel());
+    const auto again = TestEnvironment::Scratch() / "frmAgain.frm";
+    other->SaveControls(again);
+    EXPECT_EQ(FileText(again), FileText(fixture));
 }
 
 TEST_F(DataGridPersistenceTest, MissingEntriesLeaveTheInitialisedSettings) {
