@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/flexgrid/FlexGridControl.h"
@@ -15,6 +16,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/StdFont.h"
+#include "platform/runtime/StdPicture.h"
 #include "platform/win32/FileFaults.h"
 #include "tests/flexgrid/GridTesting.h"
 #include "tests/support/TestEnvironment.h"
@@ -700,6 +703,55 @@ TEST(FlexGridDispatch, MembersByNumber) {
     EXPECT_EQ(*grid.Property(7).Get<int32_t>(), 50);
     EXPECT_EQ(ErrorOf([&] { grid.Property(-515, 1); }), 383);
     EXPECT_EQ(ErrorOf([&] { (void)grid.Property(9999); }), 438);
+}
+
+// What a host that reaches the grid by number meets, identifier by identifier: what each one reads as,
+// and what it reads after a value of that type is written (or the error refused with). The fixture
+// holds the answers as they stand, so a change of the dispatch table that moves any answer shows.
+TEST(FlexGridDispatch, EveryIdentifierReadsAndWritesAsTheFixtureHolds) {
+    auto describe = [](const runtime::Variant& value) -> std::string {
+        if (!value.IsObject()) return value.TypeName() + " " + runtime::CStr(value);
+        if (auto font = std::dynamic_pointer_cast<runtime::StdFont>(value.AsObject())) return "Font " + font->Name();
+        if (auto picture = std::dynamic_pointer_cast<runtime::StdPicture>(value.AsObject())) {
+            return "Picture " + std::to_string(picture->Width());
+        }
+        return value.TypeName();
+    };
+    auto probe = [](const std::string& typeName) -> runtime::Variant {
+        if (typeName == "Integer") return int16_t{2};
+        if (typeName == "Boolean") return true;
+        if (typeName == "String") return "A|B";
+        if (typeName == "Single") return 12.5f;
+        if (typeName == "Nothing") return std::make_shared<runtime::StdPicture>(2540, 1270);
+        if (typeName != "Long") return std::make_shared<runtime::StdFont>();
+        return int32_t{1};
+    };
+    FlexGrid grid;
+    std::string answers;
+    for (int32_t id = -600; id <= 300; ++id) {
+        std::string typeName = "Long";
+        std::string line = std::to_string(id) + ": ";
+        const int32_t readError = ErrorOf([&] {
+            const runtime::Variant value = grid.Property(id);
+            typeName = value.TypeName();
+            // The window handle differs from grid to grid.
+            line += id == -515 ? typeName + " handle" : describe(value);
+        });
+        if (readError == 438 && ErrorOf([&] { grid.Property(id, 0); }) == 438) continue;
+        if (readError != 0) line += "error " + std::to_string(readError);
+        line += " <- ";
+        const int32_t writeError = ErrorOf([&] { grid.Property(id, probe(typeName)); });
+        if (writeError != 0) {
+            line += "error " + std::to_string(writeError);
+        } else if (readError == 0) {
+            line += describe(grid.Property(id));
+        }
+        answers += line + "\n";
+    }
+    EXPECT_EQ(runtime::CLng(grid.Property(-515)), grid.hwnd());
+    const auto fixture = std::filesystem::path(ORVEX_SOURCE_DIR) / "tests/fixtures/flexgrid/Dispatch.txt";
+    std::ifstream in(fixture, std::ios::binary);
+    EXPECT_EQ(answers, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 class FlexGridHosting : public ::testing::Test {
