@@ -600,7 +600,6 @@ private:
     friend class FlexNode;
     friend class GridFile;
 
-    using CellData = GridCell;
     struct RowRecord {
         CellRow Cells;                // none until a cell is written, then the row's columns
         std::unique_ptr<runtime::Variant> Data;
@@ -717,7 +716,7 @@ private:
     void CheckRow(int32_t row) const;
     void CheckCol(int32_t col) const;
     void CheckCell(int32_t row, int32_t col) const { CheckRow(row); CheckCol(col); }
-    const CellData* FindCell(int32_t row, int32_t col) const;
+    const GridCell* FindCell(int32_t row, int32_t col) const;
     // The row's cells, at least up to `col`: a row grows to the grid's columns in one step.
     CellRow& CellsUpTo(int32_t row, int32_t col);
     const CellStyle& StyleAt(int32_t row, int32_t col) const;

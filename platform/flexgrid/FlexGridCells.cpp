@@ -25,7 +25,7 @@ void FlexGrid::CheckCol(int32_t col) const {
     if (col < 0 || col >= Cols()) RaiseFlexError(flexerr::InvalidIndex);
 }
 
-const FlexGrid::CellData* FlexGrid::FindCell(int32_t row, int32_t col) const {
+const GridCell* FlexGrid::FindCell(int32_t row, int32_t col) const {
     const auto& cells = rows_[static_cast<size_t>(row)].Cells;
     return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
 }
@@ -37,13 +37,13 @@ CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col) {
 }
 
 const CellStyle& FlexGrid::StyleAt(int32_t row, int32_t col) const {
-    const CellData* cell = FindCell(row, col);
+    const GridCell* cell = FindCell(row, col);
     return styles_.Get(cell ? cell->Style : CellStyleTable::Default);
 }
 
 std::string FlexGrid::TextMatrix(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const CellData* cell = FindCell(row, col);
+    const GridCell* cell = FindCell(row, col);
     return cell ? cell->Text.str() : std::string();
 }
 
@@ -53,7 +53,7 @@ void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
 }
 
 void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
-    const CellData* existing = FindCell(row, col);
+    const GridCell* existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
     CellsUpTo(row, col).SetText(static_cast<size_t>(col), text);
     ChangedCells(row, col, row, col);
@@ -81,7 +81,7 @@ FontValue FlexGrid::CellFont(int32_t row, int32_t col) const {
 }
 
 std::string FlexGrid::DisplayText(int32_t row, int32_t col) const {
-    const CellData* cell = FindCell(row, col);
+    const GridCell* cell = FindCell(row, col);
     if (!cell || cell->Text.empty()) return {};
     const ColRecord& column = cols_[static_cast<size_t>(col)];
     if (row < fixedRows_) return cell->Text.str();
@@ -399,7 +399,7 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
 
 std::string_view FlexGrid::CellText(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const CellData* cell = FindCell(row, col);
+    const GridCell* cell = FindCell(row, col);
     return cell ? cell->Text.view() : std::string_view();
 }
 
@@ -415,7 +415,7 @@ const CellStyle& FlexGrid::Style(uint32_t index) const {
 
 uint32_t FlexGrid::CellStyleIndex(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const CellData* cell = FindCell(row, col);
+    const GridCell* cell = FindCell(row, col);
     return cell ? cell->Style : CellStyleTable::Default;
 }
 

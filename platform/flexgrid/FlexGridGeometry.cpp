@@ -261,7 +261,7 @@ public:
     Measurer(const FlexGrid& grid, int32_t left, int32_t right)
         : grid_(grid), left_(left), shown_(static_cast<size_t>(right - left + 1)) {}
 
-    std::string_view Text(int32_t row, int32_t col, const CellData& cell) {
+    std::string_view Text(int32_t row, int32_t col, const GridCell& cell) {
         const std::string_view text = cell.Text.view();
         const ColRecord& column = grid_.cols_[static_cast<size_t>(col)];
         const bool plain = column.Format.empty() && (column.ComboList.empty() || column.ComboList.front() != '#');
@@ -284,7 +284,7 @@ public:
         return scratch_;
     }
 
-    const FontValue& Font(const CellData& cell) {
+    const FontValue& Font(const GridCell& cell) {
         if (!font_ || cell.Style != fontStyle_) {
             fontStyle_ = cell.Style;
             const CellStyle& style = grid_.styles_.Get(cell.Style);
@@ -356,7 +356,7 @@ void FlexGrid::AutoSize(int32_t col1, std::optional<int32_t> col2, bool equal, f
             const bool fixed = r < fixedRows_;
             const size_t end = std::min(cells.size(), static_cast<size_t>(right) + 1);
             for (auto c = static_cast<size_t>(left); c < end; ++c) {
-                const CellData& cell = cells[c];
+                const GridCell& cell = cells[c];
                 if (cell.Text.empty()) continue;
                 int32_t& widest = widths[c - static_cast<size_t>(left)];
                 if (!fixed && cells.Width(c) != CellRow::Unmeasured) {
@@ -404,11 +404,11 @@ void FlexGrid::AutoSizeRow(int32_t row) {
 
 int32_t FlexGrid::FittedRowHeight(int32_t row, int32_t left, int32_t right, double extra, Measurer& measure) const {
     constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
-    const CellData empty;
+    const GridCell empty;
     int32_t tallest = 0;
     for (int32_t c = left; c <= right; ++c) {
-        const CellData* found = FindCell(row, c);
-        const CellData& cell = found ? *found : empty;
+        const GridCell* found = FindCell(row, c);
+        const GridCell& cell = found ? *found : empty;
         const FontValue& font = measure.Font(cell);
         const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;
         const int32_t lines = metrics_->LineCount(font, cell.Text.empty() ? std::string_view() : measure.Text(row, c, cell), wrap);

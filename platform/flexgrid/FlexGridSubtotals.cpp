@@ -52,7 +52,7 @@ double FlexGrid::Aggregate(SubtotalSettings function, int32_t row1, int32_t col1
     for (int32_t r = std::min(row1, row2); r <= std::max(row1, row2); ++r) {
         if (rows_[static_cast<size_t>(r)].Subtotal) continue;
         for (int32_t c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
-            const CellData* cell = FindCell(r, c);
+            const GridCell* cell = FindCell(r, c);
             if (cell && !cell->Text.empty()) values.push_back(CellNumber(cell->Text));
         }
     }
@@ -91,7 +91,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
     auto key = [&](int32_t r) {
         std::string text;
         for (int32_t c = matchFromCol; c <= groupOnCol; ++c) {
-            const CellData* cell = FindCell(r, c);
+            const GridCell* cell = FindCell(r, c);
             if (cell) text += cell->Text.view();
             text += '\t';
         }
@@ -111,7 +111,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
         if (!joins) groups.push_back({r, r, {}, groupOnCol >= 0 ? TextMatrix(r, groupOnCol) : std::string()});
         Group& group = groups.back();
         group.End = r + 1;
-        const CellData* cell = FindCell(r, totalOnCol);
+        const GridCell* cell = FindCell(r, totalOnCol);
         if (cell && !cell->Text.empty()) {
             group.Values.push_back(CellNumber(cell->Text));
             grandSum += group.Values.back();
@@ -197,7 +197,7 @@ int32_t FlexGrid::FindRow(const Variant& item, int32_t row, int32_t col, bool ca
             if (matches(runtime::CStr(*data))) return r;
             continue;
         }
-        const CellData* cell = FindCell(r, col);
+        const GridCell* cell = FindCell(r, col);
         if (matches(cell ? std::string_view(cell->Text) : std::string_view())) return r;
     }
     return -1;
