@@ -374,14 +374,17 @@ std::optional<std::string> Indented(const std::function<void(xml::SAXXMLReader&,
     return writer->TakeOutput();
 }
 
+// The text indented by elements; nullopt when it does not parse.
+std::optional<std::string> IndentedText(const std::string& Text) {
+    return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
+        reader.contentHandler(std::move(writer));
+        reader.parse(Text);
+    });
+}
+
 }  // namespace
 
-std::string frmXMLViewer::FormatXMLText(const std::string& Text) {
-    return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
-               reader.contentHandler(std::move(writer));
-               reader.parse(Text);
-           }).value_or(Text);
-}
+std::string frmXMLViewer::FormatXMLText(const std::string& Text) { return IndentedText(Text).value_or(Text); }
 
 std::optional<std::string> frmXMLViewer::FormatXMLFile(std::string_view Bytes) {
     // The parser bounds the expansion of entities otherwise when it builds a tree than when it reports
@@ -406,12 +409,16 @@ std::optional<std::string> frmXMLViewer::FormatXMLFile(std::string_view Bytes) {
     }
 }
 
+void frmXMLViewer::FinishGridEdit() {
+    if (Grid().EditWindow() != 0) {
+        bool cancel = false;
+        Grid().FinishEditing(cancel);
+    }
+}
+
 std::string frmXMLViewer::GetCurrentXML() {
     if (mnuViewAsGrid.Checked()) {
-        if (Grid().EditWindow() != 0) {
-            bool cancel = false;
-            Grid().FinishEditing(cancel);
-        }
+        FinishGridEdit();
         // Without a document (a file shown as its raw text) the grid view stands for that text.
         return Document ? Document->xml() : XMLText();
     }
@@ -455,21 +462,28 @@ void frmXMLViewer::CheckMenuPair(forms::Menu& On, forms::Menu& Off) {
 
 void frmXMLViewer::SwitchView(forms::Menu& Target, forms::Menu& Other) {
     if (!Target.Checked()) {
-        std::string xml = GetCurrentXML();
-        CheckMenuPair(Target, Other);
+        const bool leavingGrid = mnuViewAsGrid.Checked();
+        if (leavingGrid) FinishGridEdit();
         const bool saveEnabled = cmdSave.Enabled();
         MousePointer(forms::vbHourglass);
         // The grid is hidden in the text view and built anew when it shows again: its rows go first, and
-        // with their attribute nodes their hold on the tree, so that the tree is freed before the text is
-        // parsed again.
-        if (mnuViewAsText.Checked()) Grid().Rows(Grid().FixedRows());
-        if (!Document) Document = std::make_shared<xml::DOMDocument40>();
-        if (!Document->loadXML(xml)) {
-            forms::MsgBox("Failed to parse XML.", forms::vbOKOnly, "Error");
-            if (mnuViewAsGrid.Checked()) CheckMenuPair(mnuViewAsText, mnuViewAsGrid);
-            Document.reset();
+        // with their attribute nodes, before the tree is written out as text.
+        if (leavingGrid) Grid().Rows(Grid().FixedRows());
+        std::string xml = GetCurrentXML();
+        CheckMenuPair(Target, Other);
+        // The tree the grid showed is the document its text was written from: when that text indents,
+        // the tree stays as it is. Any other text, and one that does not parse, is parsed into a new tree.
+        std::optional<std::string> indented;
+        if (leavingGrid && Document) indented = IndentedText(xml);
+        if (!indented) {
+            if (!Document) Document = std::make_shared<xml::DOMDocument40>();
+            if (!Document->loadXML(xml)) {
+                forms::MsgBox("Failed to parse XML.", forms::vbOKOnly, "Error");
+                if (mnuViewAsGrid.Checked()) CheckMenuPair(mnuViewAsText, mnuViewAsGrid);
+                Document.reset();
+            }
         }
-        RefreshView(xml);
+        FillView([&] { return indented ? std::move(*indented) : FormatXMLText(xml); });
         MousePointer(forms::vbDefault);
         cmdSave.Enabled(saveEnabled);
     }

@@ -124,6 +124,8 @@ private:
     // Fills the checked view; the text view with the text Indented gives.
     void FillView(const std::function<std::string()>& Indented);
     static void CheckMenuPair(forms::Menu& On, forms::Menu& Off);
+    // Commits a cell edit that is open in the grid.
+    void FinishGridEdit();
     void StoreViewSettings();
     void ReadViewSettings();
     std::string ShowOpenDialog();

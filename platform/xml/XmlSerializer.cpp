@@ -3,8 +3,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <memory>
-
+#include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,17 +50,31 @@ private:
     std::vector<std::pair<xmlNsPtr, const xmlChar*>> held_;  // each changed declaration and its own URI
 };
 
-struct BufferDeleter {
-    void operator()(xmlBufferPtr buffer) const { xmlBufferFree(buffer); }
+// The library writes straight onto the end of the text, so a large tree is held once more as text and
+// not also in a buffer of the library's own. No exception may pass through the library: a text that
+// cannot grow stops the writing, and the failure is raised once the library has let go.
+struct TextSink {
+    std::string& Out;
+    bool OutOfMemory = false;
+
+    static int Write(void* context, const char* bytes, int length) {
+        auto* sink = static_cast<TextSink*>(context);
+        try {
+            sink->Out.append(bytes, static_cast<size_t>(length));
+        } catch (const std::bad_alloc&) {
+            sink->OutOfMemory = true;
+            return -1;
+        }
+        return length;
+    }
 };
 
 void Append(std::string& out, xmlNodePtr node) {
-    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    TextSink sink{out};
+    xmlSaveCtxtPtr save = xmlSaveToIO(TextSink::Write, nullptr, &sink, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
     xmlSaveTree(save, node);
     xmlSaveClose(save);
-    out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-               static_cast<size_t>(xmlBufferLength(buffer.get())));
+    if (sink.OutOfMemory) throw std::bad_alloc();
 }
 
 }  // namespace

@@ -234,6 +234,25 @@ TEST_F(ViewerClass, AnEditedValueChangesTheDocumentSurvivesViewSwitchesAndIsSave
     EXPECT_EQ(Setting("mnuViewAsText"), "False");
 }
 
+// Leaving the grid, the tree is written as text and indented. A value whose text no parser reads back
+// (a control character) makes the text view show that text as it is, with the parse message, and
+// leaves no document behind.
+TEST_F(ViewerClass, AnEditedValueThatDoesNotReadBackLeavesTheTextViewWithoutADocument) {
+    EditValue(IdRow, "a\x01" "b", false);
+    person->Click(Window, "mnuViewAsText");
+    person->Do("look", Window, [](forms::Application&, forms::Form* form) {
+        frmXMLViewer& window = Viewer(form);
+        EXPECT_EQ(window.Document, nullptr);
+        EXPECT_EQ(window.txtXML.Text(), "<orders><order id=\"a\x01" "b\" state=\"open\"/></orders>\r\n");
+        EXPECT_TRUE(window.txtXML.Visible());
+        EXPECT_EQ(window.Grid().Rows(), window.Grid().FixedRows());
+    });
+    person->Close(Window);
+    viewer.LoadFile(file.string(), true);
+    EXPECT_EQ(person->MessageBoxes(), (std::vector<std::string>{"Failed to parse XML.", "Discard changes?"}));
+    EXPECT_EQ(Setting("mnuViewAsText"), "True");
+}
+
 TEST_F(ViewerClass, TheHostsAnswerDecidesWhatIsWritten) {
     struct Case {
         const char* what;
