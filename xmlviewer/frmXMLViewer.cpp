@@ -15,7 +15,6 @@
 #include "platform/win32/TextFileWriter.h"
 #include "platform/xml/DOMAttribute.h"
 #include "platform/xml/DOMElementWalk.h"
-#include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
 #include "platform/xml/LoadedContentFilter.h"
 #include "platform/xml/MXXMLWriter.h"
@@ -287,16 +286,22 @@ void frmXMLViewer::LoadGridFromDocument() {
 
 void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
     // Only elements get a node object, when their rows are made; the text between them gets none. The
-    // grid makes room for every row first: an element's own and one for each of its attributes.
-    int32_t rows = 0;
-    for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) rows += 1 + walk.AttributeCount();
-    Grid().ReserveRows(Grid().Rows() + rows);
+    // grid makes room for every row first: an element's own and one for each of its attributes, whose
+    // node objects are all made in one block.
+    int32_t elements = 0;
+    int32_t attributes = 0;
     for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
-        LoadGridRows(walk.Element(), static_cast<int16_t>(Level + walk.Depth()));
+        ++elements;
+        attributes += walk.AttributeCount();
+    }
+    Grid().ReserveRows(Grid().Rows() + elements + attributes);
+    xml::DOMAttributeBlock block(static_cast<size_t>(attributes));
+    for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
+        LoadGridRows(*walk.Element(), static_cast<int16_t>(Level + walk.Depth()), block);
     }
 }
 
-void frmXMLViewer::LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
+void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, xml::DOMAttributeBlock& Attributes) {
     FlexGrid& grid = Grid();
     const int32_t done = prg.Value() + 1;
     prg.Value(done);
@@ -307,19 +312,19 @@ void frmXMLViewer::LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, in
     }
 
     const int32_t lastCol = grid.Cols() - 1;
-    AddRow(Element->nodeName(), Level, true, lastCol);
+    AddRow(Element.nodeName(), Level, true, lastCol);
     const auto childLevel = static_cast<int16_t>(Level + 1);
-    if (auto attributes = Element->attributes()) {
-        for (int32_t i = 0; i < attributes->length(); ++i) {
-            // The map gives attribute nodes only; their text is read as it is, without a Variant between.
-            std::shared_ptr<xml::DOMAttribute> attribute = std::static_pointer_cast<xml::DOMAttribute>(attributes->item(i));
-            const std::string value = attribute->value();
-            AddRow(attribute->baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
-            const int32_t row = grid.Rows() - 1;
-            // A TAB inside the value would end the value cell early: the cell gets the whole value.
-            if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
-            grid.RowData(row, runtime::Variant(std::move(attribute)));
-        }
+    const size_t first = Attributes.size();
+    const size_t last = first + Attributes.AddAttributesOf(Element);
+    for (size_t i = first; i < last; ++i) {
+        // The text of an attribute is read as it is, without a Variant between.
+        std::shared_ptr<xml::DOMAttribute> attribute = Attributes[i];
+        const std::string value = attribute->value();
+        AddRow(attribute->baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
+        const int32_t row = grid.Rows() - 1;
+        // A TAB inside the value would end the value cell early: the cell gets the whole value.
+        if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
+        grid.RowData(row, runtime::Variant(std::move(attribute)));
     }
 }
 

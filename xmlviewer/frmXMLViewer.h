@@ -15,6 +15,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/suite/ProgressBar.h"
 #include "platform/suite/Resizer.h"
+#include "platform/xml/DOMAttributeBlock.h"
 #include "platform/xml/DOMDocument.h"
 
 namespace orvex::xmlviewer {
@@ -86,8 +87,6 @@ public:
     // The rows of an element and of every element below it, in document order, each generation one
     // outline level deeper; room for all of them is made in the grid first.
     void LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
-    // The rows of one element: its name, then one per attribute.
-    void LoadGridRows(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
     // The start time of day plus the time the whole build takes at the pace so far.
     static double EstimateFinishTime(double Start, int32_t Total, int32_t Done);
     // The text indented by elements, without XML declaration; unchanged when it does not parse.
@@ -117,6 +116,8 @@ private:
         uint32_t Protected = 0;
     };
 
+    // The rows of one element: its name, then one per attribute, whose node objects are added to the block.
+    void LoadGridRows(const xml::DOMNode& Element, int16_t Level, xml::DOMAttributeBlock& Attributes);
     // Appends a row as AddGridRow does, its cells protected from column 0 to ProtectedTo, in one style
     // write per run of equal cells.
     void AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo);

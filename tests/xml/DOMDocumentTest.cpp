@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "platform/xml/DOMAttribute.h"
+#include "platform/xml/DOMAttributeBlock.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
 #include "platform/xml/XmlErrors.h"
@@ -203,6 +205,50 @@ TEST(DOMDocument, NodesOutliveTheTreeTheyCameFrom) {
     EXPECT_EQ(a->nodeName(), "a");
     EXPECT_EQ(*k->nodeValue().Get<std::string>(), "v");
     EXPECT_EQ(a->parentNode()->nodeName(), "r");
+}
+
+// Attribute nodes made together in one block are the attributes map's nodes: the same names and values in
+// the same order, writable into the document, and each keeps its tree alive after the block and the
+// document have moved on. A block takes no more attributes than it made room for.
+TEST(DOMDocument, AttributeNodesMadeInOneBlockAreTheMapsNodes) {
+    auto doc = std::make_shared<DOMDocument>();
+    ASSERT_TRUE(doc->loadXML("<p:r xmlns:p=\"urn:p\" p:id=\"7\" plain=\"x\"><c a=\"1\"/><c b=\"2\" d=\"3\"/></p:r>"));
+    std::vector<std::shared_ptr<DOMNode>> elements = {doc->documentElement()};
+    const auto children = elements[0]->childNodes();
+    for (const auto& child : *children) elements.push_back(child);
+
+    std::shared_ptr<DOMAttribute> kept;
+    {
+        DOMAttributeBlock block(6);
+        for (const auto& element : elements) {
+            const size_t first = block.size();
+            auto map = element->attributes();
+            ASSERT_EQ(block.AddAttributesOf(*element), static_cast<size_t>(map->length())) << element->nodeName();
+            for (int32_t i = 0; i < map->length(); ++i) {
+                const auto node = block[first + static_cast<size_t>(i)];
+                EXPECT_EQ(node->nodeName(), map->item(i)->nodeName());
+                EXPECT_EQ(node->baseName(), map->item(i)->baseName());
+                EXPECT_EQ(node->value(), runtime::CStr(map->item(i)->nodeValue()));
+            }
+        }
+        EXPECT_EQ(block.size(), 6u);
+        // Full: one more attribute raises error 9 and adds nothing.
+        try {
+            block.AddAttributesOf(*elements[1]);
+            FAIL() << "no error";
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), runtime::err::SubscriptOutOfRange);
+        }
+        EXPECT_EQ(block.size(), 6u);
+        block[0]->value("urn:q");
+        block[4]->value("changed");
+        kept = block[5];
+    }
+    EXPECT_EQ(doc->xml(), "<p:r xmlns:p=\"urn:q\" p:id=\"7\" plain=\"x\"><c a=\"1\"/><c b=\"changed\" d=\"3\"/></p:r>\r\n");
+    ASSERT_TRUE(doc->loadXML("<other/>"));
+    doc.reset();
+    EXPECT_EQ(kept->nodeName(), "d");
+    EXPECT_EQ(kept->value(), "3");
 }
 
 }  // namespace
