@@ -225,6 +225,34 @@ TEST_F(DataGridPersistenceTest, AValueThatDoesNotConvertEndsReadingAtItsEntry) {
     EXPECT_NE(control->Rows(), 12);
 }
 
+// A stored font must be a font; a stored picture a picture or Nothing, which takes the wall paper away.
+TEST_F(DataGridPersistenceTest, AStoredObjectOfTheWrongClassEndsReadingWith13) {
+    const auto picture = std::make_shared<runtime::StdPicture>(2540, 1270);
+    const auto font = std::make_shared<runtime::StdFont>();
+    const struct {
+        const char* entry;
+        Variant value;
+        int32_t error;
+        bool wallPaperAfter;
+    } cases[] = {
+        {"Font", Variant(picture), 13, true},
+        {"Font", Variant(nullptr), 13, true},
+        {"WallPaper", Variant(font), 13, true},
+        {"WallPaper", Variant(nullptr), 0, false},
+        {"WallPaper", Variant(picture), 0, true},
+    };
+    for (const auto& c : cases) {
+        auto control = host.PlaceDataGrid("DataGrid1");
+        control->WallPaper(std::make_shared<runtime::StdPicture>(100, 100));
+        PropertyBag bag;
+        bag.WriteProperty(c.entry, c.value);
+        bag.WriteProperty("WordWrap", Variant(true));  // stored after both
+        EXPECT_EQ(ErrorOf([&] { control->ReadProperties(bag); }), c.error) << c.entry;
+        EXPECT_EQ(control->WallPaper() != nullptr, c.wallPaperAfter) << c.entry;
+        EXPECT_EQ(control->WordWrap(), c.error == 0) << c.entry;
+    }
+}
+
 // A form file of three lines asking for two billion rows (or columns) cannot take its host down: the
 // value goes through the grid's bounds and the load fails with 380, the form keeping nothing half read.
 TEST_F(DataGridPersistenceTest, AStoredSizeBeyondTheGridsLimitsFailsTheLoadWithoutEndingTheHost) {

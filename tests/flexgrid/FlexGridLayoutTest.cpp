@@ -705,6 +705,19 @@ TEST(FlexGridDispatch, MembersByNumber) {
     EXPECT_EQ(ErrorOf([&] { (void)grid.Property(9999); }), 438);
 }
 
+// A font must be given as a font object: the grid refuses another object (380) and keeps its font; a
+// value that is no object at all is 424.
+TEST(FlexGridDispatch, TheFontIsGivenAsAFontObject) {
+    FlexGrid grid;
+    const auto font = grid.Font();
+    EXPECT_EQ(ErrorOf([&] { grid.Property(-512, std::make_shared<runtime::StdPicture>(100, 100)); }), 380);
+    EXPECT_EQ(ErrorOf([&] { grid.Property(-512, 1); }), 424);
+    EXPECT_EQ(grid.Font(), font);
+    auto other = std::make_shared<runtime::StdFont>();
+    grid.Property(-512, other);
+    EXPECT_EQ(grid.Font(), other);
+}
+
 // What a host that reaches the grid by number meets, identifier by identifier: what each one reads as,
 // and what it reads after a value of that type is written (or the error refused with). The fixture
 // holds the answers as they stand, so a change of the dispatch table that moves any answer shows.
