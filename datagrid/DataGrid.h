@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "datagrid/DataGridEnums.h"
@@ -28,6 +29,11 @@
 #include "platform/suite/StoredProcedureCommand.h"
 
 namespace orvex::datagrid {
+
+// How the control's forwarding setters take a value: numbers and settings by value, anything else by
+// reference.
+template <class Type>
+using PropertyValue = std::conditional_t<std::is_scalar_v<Type>, Type, const Type&>;
 
 // The suite's standard grid for database screens: a control that a host places on its forms, wrapping
 // one child grid that always fills the control's area. It colours rows by outline level from the user's
@@ -131,7 +137,6 @@ public:
     // ---- properties --------------------------------------------------------------------------------
     // A Get reads the grid (or the control's state) every time; a Let writes through at once and, for the
     // properties stored with the host form, signals the change.
-    int32_t hwnd() const;
     const flexgrid::FlexGridPtr& Grid() const { return grd; }
 
     bool LoadAlternateRows() const { return loadAlternateRows_; }
@@ -142,89 +147,18 @@ public:
     void LoadFields(LoadFieldsSettings value);
     bool HasHyperlink() const { return hasHyperlink_; }
 
-    bool AllowBigSelection() const;
-    void AllowBigSelection(bool value);
-    bool AllowSelection() const;
-    void AllowSelection(bool value);
-    AllowUserResizeSettings AllowUserResizing() const;
-    void AllowUserResizing(AllowUserResizeSettings value);
-    AutoSizeSettings AutoSizeMode() const;
-    void AutoSizeMode(AutoSizeSettings value);
-    int32_t BackColor() const;
-    void BackColor(int32_t value);
-    int32_t BackColorSel() const;
-    void BackColorSel(int32_t value);
-    int32_t BackColorFixed() const;
-    void BackColorFixed(int32_t value);
-    int32_t BackColorAlternate() const;
-    void BackColorAlternate(int32_t value);
-    int32_t BackColorBkg() const;
-    void BackColorBkg(int32_t value);
-    int32_t CellLeft() const;
-    int32_t CellTop() const;
-    int32_t CellWidth() const;
-    int32_t CellHeight() const;
-    int32_t ClientWidth() const;
-    int32_t ClientHeight() const;
-    std::string Clip() const;
-    void Clip(const std::string& value);
-    std::string ClipSeparators() const;
-    void ClipSeparators(const std::string& value);
-    AlignmentSettings FixedAlignment(int32_t Col) const;
-    void FixedAlignment(int32_t Col, AlignmentSettings value);
-    FocusRectSettings FocusRect() const;
-    void FocusRect(FocusRectSettings value);
-    AlignmentSettings ColAlignment(int32_t Col) const;
-    void ColAlignment(int32_t Col, AlignmentSettings value);
-    std::string ColComboList(int32_t Col) const;
-    void ColComboList(int32_t Col, const std::string& value);
-    runtime::Variant ColData(int32_t Col) const;
-    void ColData(int32_t Col, const runtime::Variant& value);
-    DataTypeSettings ColDataType(int32_t Col) const;
-    void ColDataType(int32_t Col, DataTypeSettings value);
-    std::string ColFormat(int32_t Col) const;
-    void ColFormat(int32_t Col, const std::string& value);
-    std::string ColEditMask(int32_t Col) const;
-    void ColEditMask(int32_t Col, const std::string& value);
-    int32_t ColWidth(int32_t Col) const;
-    void ColWidth(int32_t Col, int32_t value);
-    int32_t ColPos(int32_t Col) const;
-    std::string ColKey(int32_t Col) const;
-    void ColKey(int32_t Col, const std::string& value);
     int32_t ColIndex(const std::string& ColKey) const;
-    bool ColHidden(int32_t Col) const;
-    void ColHidden(int32_t Col, bool value);
-    std::string ComboList() const;
-    void ComboList(const std::string& value);
-    int32_t EditMaxLength() const;
-    void EditMaxLength(int32_t value);
-    std::string EditText() const;
-    void EditText(const std::string& value);
-    int32_t EditWindow() const;
-    ExplorerBarSettings ExplorerBar() const;
-    void ExplorerBar(ExplorerBarSettings value);
-    bool ExtendLastCol() const;
-    void ExtendLastCol(bool value);
-    OleDragModeSettings OLEDragMode() const;
-    void OLEDragMode(OleDragModeSettings value);
-    OleDropModeSettings OLEDropMode() const;
-    void OLEDropMode(OleDropModeSettings value);
-    OutlineBarSettings OutlineBar() const;
-    void OutlineBar(OutlineBarSettings value);
-    int32_t ForeColor() const;
-    void ForeColor(int32_t value);
-    int32_t ForeColorSel() const;
-    void ForeColorSel(int32_t value);
-    // Reading Editable also sets TabBehavior: cells when the grid is editable, controls when not.
+    // Reading Editable is not a plain read: it also sets TabBehavior through the control's own Let, to
+    // cells while the grid is editable and to controls while it is not, so that Tab moves from cell to cell
+    // in a grid the person can edit and on to the next control in one they cannot. Every read therefore
+    // writes the grid's TabBehavior and signals "TabBehavior" to the host (and fails when that write
+    // fails); code that only wants the value, as the stored form does, reads the child grid's Editable.
+    // Writing Editable only forwards and signals; it leaves TabBehavior alone.
     EditableSettings Editable();
     void Editable(EditableSettings value);
     // The control's own enabled state; at run time the child grid follows it.
     bool Enabled() const;
     void Enabled(bool value) override;
-    GridStyleSettings GridLines() const;
-    void GridLines(GridStyleSettings value);
-    bool IsSelected(int32_t Row) const;
-    void IsSelected(int32_t Row, bool value);
 
     // The single-cell form unless both Row2 and Col2 are above 0.
     runtime::Variant Cell(CellPropertySettings Setting, int32_t Row1, int32_t Col1, int32_t Row2 = 0,
@@ -246,65 +180,13 @@ public:
 
     int32_t Rows() const;
     void Rows(int32_t value);
-    int32_t Cols() const;
-    void Cols(int32_t value);
-    int32_t Row() const;
-    void Row(int32_t value);
-    int32_t Col() const;
-    void Col(int32_t value);
-    int32_t MouseRow() const;
-    int32_t MouseCol() const;
-    MousePointerSettings MousePointer() const;
-    void MousePointer(MousePointerSettings value);
-    int32_t FixedRows() const;
-    void FixedRows(int32_t value);
-    int32_t FrozenRows() const;
-    void FrozenRows(int32_t value);
-    int32_t FixedCols() const;
-    void FixedCols(int32_t value);
-    int32_t FrozenCols() const;
-    void FrozenCols(int32_t value);
-    std::string TextMatrix(int32_t Row, int32_t Col) const;
-    void TextMatrix(int32_t Row, int32_t Col, const std::string& value);
-    double ValueMatrix(int32_t Row, int32_t Col) const;
     // The grid's font object; setting it gives grid and control the same object.
     runtime::StdFontPtr Font() const;
     void Font(runtime::StdFontPtr value) override;
-    std::string FontName() const;
-    void FontName(const std::string& value);
-    float FontSize() const;
-    void FontSize(float value);
     // True when the row's height is 0, as DeleteRow leaves a stored record.
     bool IsDeletedRow(int32_t Row) const;
-    ScrollBarsSettings ScrollBars() const;
-    void ScrollBars(ScrollBarsSettings value);
     // A Variant of subtype Long.
     runtime::Variant SelectedRow(int32_t Index) const;
-    int32_t SelectedRows() const;
-    SelModeSettings SelectionMode() const;
-    void SelectionMode(SelModeSettings value);
-    RedrawSettings Redraw() const;
-    void Redraw(RedrawSettings value);
-    runtime::Variant RowData(int32_t Row) const;
-    void RowData(int32_t Row, const runtime::Variant& value);
-    int32_t RowPos(int32_t Row) const;
-    int32_t RowHeight(int32_t Row) const;
-    void RowHeight(int32_t Row, int32_t value);
-    int32_t RowHeightMin() const;
-    void RowHeightMin(int32_t value);
-    int32_t RowHeightMax() const;
-    void RowHeightMax(int32_t value);
-    bool RowHidden(int32_t Row) const;
-    void RowHidden(int32_t Row, bool value);
-    int16_t RowOutlineLevel(int32_t Row) const;
-    void RowOutlineLevel(int32_t Row, int16_t value);
-    bool IsSubtotal(int32_t Row) const;
-    void IsSubtotal(int32_t Row, bool value);
-    SubtotalPositionSettings SubtotalPosition() const;
-    void SubtotalPosition(SubtotalPositionSettings value);
-    void Sort(SortSettings value);
-    TabBehaviorSettings TabBehavior() const;
-    void TabBehavior(TabBehaviorSettings value);
     int32_t BackColorOdd() const;
     int32_t BackColorEven() const;
     int32_t BackColorDead() const;
@@ -312,16 +194,55 @@ public:
     int32_t ForeColorUnprotected() const;
     // The control's colour of an outline level (0 to 7) as a Variant of subtype Long; error 9 outside.
     runtime::Variant LevelBackColor(int16_t Index) const;
-    CollapsedSettings IsCollapsed(int32_t Row) const;
-    void IsCollapsed(int32_t Row, CollapsedSettings value);
     std::string ToolTip() const;
     void ToolTip(const std::string& value);
-    runtime::StdPicturePtr WallPaper() const;
-    void WallPaper(runtime::StdPicturePtr value);
-    PictureAlignmentSettings WallPaperAlignment() const;
-    void WallPaperAlignment(PictureAlignmentSettings value);
-    bool WordWrap() const;
-    void WordWrap(bool value);
+
+    // ---- properties forwarded to the child grid --------------------------------------------------
+    // Made from the grid's property table (GridProperties.def): a Get reads the grid's member of the same
+    // name, a Let writes it and, for the properties the table marks so, signals the change.
+#define DATAGRID_PARAMS_None(...) (__VA_ARGS__)
+#define DATAGRID_PARAMS_Col(...) (int32_t Col __VA_OPT__(, ) __VA_ARGS__)
+#define DATAGRID_PARAMS_Row(...) (int32_t Row __VA_OPT__(, ) __VA_ARGS__)
+#define DATAGRID_PARAMS_Cell(...) (int32_t Row, int32_t Col __VA_OPT__(, ) __VA_ARGS__)
+#define DATAGRID_ARGS_None(...) (__VA_ARGS__)
+#define DATAGRID_ARGS_Col(...) (Col __VA_OPT__(, ) __VA_ARGS__)
+#define DATAGRID_ARGS_Row(...) (Row __VA_OPT__(, ) __VA_ARGS__)
+#define DATAGRID_ARGS_Cell(...) (Row, Col __VA_OPT__(, ) __VA_ARGS__)
+#define DATAGRID_GET(Name, Type, Index) \
+    Type Name DATAGRID_PARAMS_##Index() const { return grd->Name DATAGRID_ARGS_##Index(); }
+#define DATAGRID_LET(Name, Type, Index, Signal)                                     \
+    void Name DATAGRID_PARAMS_##Index(PropertyValue<Type> value) {                 \
+        grd->Name DATAGRID_ARGS_##Index(value);                                     \
+        Signal                                                                      \
+    }
+#define DATAGRID_ReadWrite(Name, Type, Index, Signal) \
+    DATAGRID_GET(Name, Type, Index) DATAGRID_LET(Name, Type, Index, Signal)
+#define DATAGRID_ReadOnly(Name, Type, Index, Signal) DATAGRID_GET(Name, Type, Index)
+#define DATAGRID_WriteOnly(Name, Type, Index, Signal) DATAGRID_LET(Name, Type, Index, Signal)
+#define DATAGRID_Hidden(Name, Type, Access)
+#define DATAGRID_Custom(Name, Type, Access)
+#define DATAGRID_Forward(Name, Type, Access) DATAGRID_##Access(Name, Type, None, )
+#define DATAGRID_Signal(Name, Type, Access) DATAGRID_##Access(Name, Type, None, PropertyChanged(#Name);)
+#define GRID_PROPERTY(Name, Type, Access, Dispid, Control, Stored) DATAGRID_##Control(Name, Type, Access)
+#define GRID_INDEXED_PROPERTY(Name, Type, Access, Index) DATAGRID_##Access(Name, Type, Index, )
+#include "platform/flexgrid/GridProperties.def"
+#undef DATAGRID_PARAMS_None
+#undef DATAGRID_PARAMS_Col
+#undef DATAGRID_PARAMS_Row
+#undef DATAGRID_PARAMS_Cell
+#undef DATAGRID_ARGS_None
+#undef DATAGRID_ARGS_Col
+#undef DATAGRID_ARGS_Row
+#undef DATAGRID_ARGS_Cell
+#undef DATAGRID_GET
+#undef DATAGRID_LET
+#undef DATAGRID_ReadWrite
+#undef DATAGRID_ReadOnly
+#undef DATAGRID_WriteOnly
+#undef DATAGRID_Hidden
+#undef DATAGRID_Custom
+#undef DATAGRID_Forward
+#undef DATAGRID_Signal
 
 private:
     void LoadGridColors();

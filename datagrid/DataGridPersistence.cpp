@@ -4,9 +4,9 @@
 // an entry missing from the bag leaves its member as it is.
 #include "datagrid/DataGrid.h"
 
-#include "platform/flexgrid/GridDispatch.h"
-#include "platform/runtime/Conversions.h"
-#include "platform/runtime/Error.h"
+#include <concepts>
+
+#include "platform/flexgrid/GridProperties.h"
 
 namespace orvex::datagrid {
 
@@ -28,108 +28,59 @@ struct StoredProperty {
     bool writtenWithDefault = false;
 };
 
-Variant Long(int32_t value) { return Variant(value); }
+// Where the default of an entry of the control's own comes from (GridProperties.def).
+struct PresentValue {};
+struct ChildGridValue {};
+constexpr PresentValue Current;
+constexpr ChildGridValue ChildGrid;
 
-template <class T>
-std::shared_ptr<T> ObjectOf(const Variant& value, bool nothingAllowed) {
-    auto object = std::dynamic_pointer_cast<T>(value.AsObject());
-    if (!object && (!nothingAllowed || value.AsObject())) runtime::Raise(runtime::err::TypeMismatch);
-    return object;
+template <class Type>
+Variant DefaultOf(PresentValue, DataGrid& c, auto own, auto) {
+    return flexgrid::PropertyVariant<Type>(own(c));
+}
+template <class Type>
+Variant DefaultOf(ChildGridValue, DataGrid& c, auto, auto grid) {
+    return flexgrid::PropertyVariant<Type>(grid(c));
+}
+template <class Type, class Value>
+    requires std::constructible_from<Type, Value>
+Variant DefaultOf(const Value& value, DataGrid&, auto, auto) {
+    return flexgrid::PropertyVariant<Type>(Type(value));
 }
 
-// An entry whose written value and reading default are both the child grid's member.
-constexpr StoredProperty GridEntry(const char* name, Reader read, Setter apply) { return {name, read, read, apply}; }
+// A stored value on its way into the control's setter: objects are checked, so that a stored object of
+// the wrong class fails the reading with 13.
+flexgrid::PropertyArgument StoredArgument(const Variant& value) {
+    return flexgrid::PropertyArgument(value, flexgrid::PropertyArgument::Objects::Checked);
+}
 
+#define STORED_GRID_VALUE(Name, Type) [](DataGrid& c) { return flexgrid::PropertyVariant<Type>(c.Grid()->Name()); }
+#define STORED_APPLY(Name) [](DataGrid& c, const Variant& v) { c.Name(StoredArgument(v)); }
+#define STORED_GRID_NotStored(Name, Type)
+#define STORED_GRID_Stored(Name, Type) \
+    StoredProperty{#Name, STORED_GRID_VALUE(Name, Type), STORED_GRID_VALUE(Name, Type), STORED_APPLY(Name)},
+#define STORED_GRID_WrittenOnly(Name, Type) StoredProperty{#Name, STORED_GRID_VALUE(Name, Type), nullptr, nullptr},
+#define STORED_CONTROL_Stored false
+#define STORED_CONTROL_StoredUnlessDefault true
+#define GRID_PROPERTY(Name, Type, Access, Dispid, Control, Stored) STORED_GRID_##Stored(Name, Type)
+#define CONTROL_PROPERTY(Name, Type, Stored, Default)                                                     \
+    StoredProperty{#Name, [](DataGrid& c) { return flexgrid::PropertyVariant<Type>(c.Name()); },          \
+                   [](DataGrid& c) {                                                                      \
+                       return DefaultOf<Type>(Default, c, [](auto& d) -> decltype(auto) { return d.Name(); }, \
+                                              [](auto& d) -> decltype(auto) { return d.Grid()->Name(); });    \
+                   },                                                                                     \
+                   STORED_APPLY(Name), STORED_CONTROL_##Stored},
+// In the order of the table, which is the order of the entries in every stored form.
 const StoredProperty StoredProperties[] = {
-    GridEntry("AllowBigSelection", [](DataGrid& c) { return Variant(c.Grid()->AllowBigSelection()); },
-              [](DataGrid& c, const Variant& v) { c.AllowBigSelection(runtime::CBool(v)); }),
-    GridEntry("AllowSelection", [](DataGrid& c) { return Variant(c.Grid()->AllowSelection()); },
-              [](DataGrid& c, const Variant& v) { c.AllowSelection(runtime::CBool(v)); }),
-    GridEntry("AllowUserResizing", [](DataGrid& c) { return Long(c.Grid()->AllowUserResizing()); },
-              [](DataGrid& c, const Variant& v) { c.AllowUserResizing(flexgrid::SettingOf<AllowUserResizeSettings>(v)); }),
-    GridEntry("AutoSizeMode", [](DataGrid& c) { return Long(c.Grid()->AutoSizeMode()); },
-              [](DataGrid& c, const Variant& v) { c.AutoSizeMode(flexgrid::SettingOf<AutoSizeSettings>(v)); }),
-    GridEntry("BackColor", [](DataGrid& c) { return Long(c.Grid()->BackColor()); },
-              [](DataGrid& c, const Variant& v) { c.BackColor(runtime::CLng(v)); }),
-    // The selection colours are stored but not read back: the grid keeps its own.
-    StoredProperty{"BackColorSel", [](DataGrid& c) { return Long(c.Grid()->BackColorSel()); }, nullptr, nullptr},
-    GridEntry("BackColorFixed", [](DataGrid& c) { return Long(c.Grid()->BackColorFixed()); },
-              [](DataGrid& c, const Variant& v) { c.BackColorFixed(runtime::CLng(v)); }),
-    GridEntry("BackColorAlternate", [](DataGrid& c) { return Long(c.Grid()->BackColorAlternate()); },
-              [](DataGrid& c, const Variant& v) { c.BackColorAlternate(runtime::CLng(v)); }),
-    GridEntry("BackColorBkg", [](DataGrid& c) { return Long(c.Grid()->BackColorBkg()); },
-              [](DataGrid& c, const Variant& v) { c.BackColorBkg(runtime::CLng(v)); }),
-    GridEntry("ExplorerBar", [](DataGrid& c) { return Long(c.Grid()->ExplorerBar()); },
-              [](DataGrid& c, const Variant& v) { c.ExplorerBar(flexgrid::SettingOf<ExplorerBarSettings>(v)); }),
-    GridEntry("ExtendLastCol", [](DataGrid& c) { return Variant(c.Grid()->ExtendLastCol()); },
-              [](DataGrid& c, const Variant& v) { c.ExtendLastCol(runtime::CBool(v)); }),
-    GridEntry("OutlineBar", [](DataGrid& c) { return Long(c.Grid()->OutlineBar()); },
-              [](DataGrid& c, const Variant& v) { c.OutlineBar(flexgrid::SettingOf<OutlineBarSettings>(v)); }),
-    GridEntry("ForeColor", [](DataGrid& c) { return Long(c.Grid()->ForeColor()); },
-              [](DataGrid& c, const Variant& v) { c.ForeColor(runtime::CLng(v)); }),
-    StoredProperty{"ForeColorSel", [](DataGrid& c) { return Long(c.Grid()->ForeColorSel()); }, nullptr, nullptr},
-    // Read from the grid itself: the control's Editable getter also sets TabBehavior.
-    GridEntry("Editable", [](DataGrid& c) { return Long(c.Grid()->Editable()); },
-              [](DataGrid& c, const Variant& v) { c.Editable(flexgrid::SettingOf<EditableSettings>(v)); }),
-    // The control's own state, stored only when it differs from the child grid's.
-    StoredProperty{"Enabled", [](DataGrid& c) { return Variant(c.Enabled()); },
-                   [](DataGrid& c) { return Variant(c.Grid()->Enabled()); },
-                   [](DataGrid& c, const Variant& v) { c.Enabled(runtime::CBool(v)); }, true},
-    GridEntry("GridLines", [](DataGrid& c) { return Long(c.Grid()->GridLines()); },
-              [](DataGrid& c, const Variant& v) { c.GridLines(flexgrid::SettingOf<GridStyleSettings>(v)); }),
-    GridEntry("Rows", [](DataGrid& c) { return Long(c.Grid()->Rows()); },
-              [](DataGrid& c, const Variant& v) { c.Rows(runtime::CLng(v)); }),
-    GridEntry("Cols", [](DataGrid& c) { return Long(c.Grid()->Cols()); },
-              [](DataGrid& c, const Variant& v) { c.Cols(runtime::CLng(v)); }),
-    GridEntry("FixedRows", [](DataGrid& c) { return Long(c.Grid()->FixedRows()); },
-              [](DataGrid& c, const Variant& v) { c.FixedRows(runtime::CLng(v)); }),
-    GridEntry("FixedCols", [](DataGrid& c) { return Long(c.Grid()->FixedCols()); },
-              [](DataGrid& c, const Variant& v) { c.FixedCols(runtime::CLng(v)); }),
-    GridEntry("FrozenRows", [](DataGrid& c) { return Long(c.Grid()->FrozenRows()); },
-              [](DataGrid& c, const Variant& v) { c.FrozenRows(runtime::CLng(v)); }),
-    GridEntry("FrozenCols", [](DataGrid& c) { return Long(c.Grid()->FrozenCols()); },
-              [](DataGrid& c, const Variant& v) { c.FrozenCols(runtime::CLng(v)); }),
-    GridEntry("FocusRect", [](DataGrid& c) { return Long(c.Grid()->FocusRect()); },
-              [](DataGrid& c, const Variant& v) { c.FocusRect(flexgrid::SettingOf<FocusRectSettings>(v)); }),
-    GridEntry("Font", [](DataGrid& c) { return Variant(c.Grid()->Font()); },
-              [](DataGrid& c, const Variant& v) {
-                  runtime::StdFontPtr font = ObjectOf<runtime::StdFont>(v, false);
-                  c.Font(font);
-              }),
-    GridEntry("FontName", [](DataGrid& c) { return Variant(c.Grid()->FontName()); },
-              [](DataGrid& c, const Variant& v) { c.FontName(runtime::CStr(v)); }),
-    GridEntry("FontSize", [](DataGrid& c) { return Variant(c.Grid()->FontSize()); },
-              [](DataGrid& c, const Variant& v) { c.FontSize(runtime::CSng(v)); }),
-    GridEntry("ScrollBars", [](DataGrid& c) { return Long(c.Grid()->ScrollBars()); },
-              [](DataGrid& c, const Variant& v) { c.ScrollBars(flexgrid::SettingOf<ScrollBarsSettings>(v)); }),
-    GridEntry("SelectionMode", [](DataGrid& c) { return Long(c.Grid()->SelectionMode()); },
-              [](DataGrid& c, const Variant& v) { c.SelectionMode(flexgrid::SettingOf<SelModeSettings>(v)); }),
-    StoredProperty{"RecordSource", [](DataGrid& c) { return Variant(c.RecordSource()); },
-                   [](DataGrid&) { return Variant(""); },
-                   [](DataGrid& c, const Variant& v) { c.RecordSource(runtime::CStr(v)); }},
-    GridEntry("TabBehavior", [](DataGrid& c) { return Long(c.Grid()->TabBehavior()); },
-              [](DataGrid& c, const Variant& v) { c.TabBehavior(flexgrid::SettingOf<TabBehaviorSettings>(v)); }),
-    StoredProperty{"LoadFields", [](DataGrid& c) { return Long(c.LoadFields()); },
-                   [](DataGrid&) { return Long(dgLoadAsColumns); },
-                   [](DataGrid& c, const Variant& v) { c.LoadFields(flexgrid::SettingOf<LoadFieldsSettings>(v)); }},
-    StoredProperty{"LoadAlternateRows", [](DataGrid& c) { return Variant(c.LoadAlternateRows()); },
-                   [](DataGrid&) { return Variant(false); },
-                   [](DataGrid& c, const Variant& v) { c.LoadAlternateRows(runtime::CBool(v)); }},
-    GridEntry("WallPaper", [](DataGrid& c) { return Variant(c.Grid()->WallPaper()); },
-              [](DataGrid& c, const Variant& v) { c.WallPaper(ObjectOf<runtime::StdPicture>(v, true)); }),
-    GridEntry("WallPaperAlignment", [](DataGrid& c) { return Long(c.Grid()->WallPaperAlignment()); },
-              [](DataGrid& c, const Variant& v) {
-                  c.WallPaperAlignment(flexgrid::SettingOf<PictureAlignmentSettings>(v));
-              }),
-    GridEntry("WordWrap", [](DataGrid& c) { return Variant(c.Grid()->WordWrap()); },
-              [](DataGrid& c, const Variant& v) { c.WordWrap(runtime::CBool(v)); }),
-    GridEntry("OLEDragMode", [](DataGrid& c) { return Long(c.Grid()->OLEDragMode()); },
-              [](DataGrid& c, const Variant& v) { c.OLEDragMode(flexgrid::SettingOf<OleDragModeSettings>(v)); }),
-    GridEntry("OLEDropMode", [](DataGrid& c) { return Long(c.Grid()->OLEDropMode()); },
-              [](DataGrid& c, const Variant& v) { c.OLEDropMode(flexgrid::SettingOf<OleDropModeSettings>(v)); }),
-    GridEntry("ToolTip", [](DataGrid& c) { return Variant(c.ToolTip()); },
-              [](DataGrid& c, const Variant& v) { c.ToolTip(runtime::CStr(v)); }),
+#include "platform/flexgrid/GridProperties.def"
 };
+#undef STORED_GRID_VALUE
+#undef STORED_APPLY
+#undef STORED_GRID_NotStored
+#undef STORED_GRID_Stored
+#undef STORED_GRID_WrittenOnly
+#undef STORED_CONTROL_Stored
+#undef STORED_CONTROL_StoredUnlessDefault
 
 }  // namespace
 

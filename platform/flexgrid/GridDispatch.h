@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Variant.h"
 
 namespace orvex::flexgrid {
@@ -13,12 +12,5 @@ class FlexGrid;
 // one; values convert as the runtime converts them (13 when they cannot).
 runtime::Variant GetByDispid(const FlexGrid& grid, int32_t dispid);
 void SetByDispid(FlexGrid& grid, int32_t dispid, const runtime::Variant& value);
-
-// A value given for a property of one of the grid's enumerations, as that enumeration: the number the
-// runtime converts it to (13 when it cannot). The property itself refuses a number outside its range.
-template <class Settings>
-Settings SettingOf(const runtime::Variant& value) {
-    return static_cast<Settings>(runtime::CLng(value));
-}
 
 }  // namespace orvex::flexgrid
