@@ -125,6 +125,26 @@ TEST_F(DataGridOutputTest, HtmlTableLinesWithTabsAndMarkupEscaped) {
     EXPECT_NE(Export(dgFormatHTML, true).find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
 }
 
+TEST_F(DataGridOutputTest, HtmlCellsEscapeOnlyMarkupAndKeepEveryOtherByte) {
+    const struct {
+        std::string text, cell;
+    } cases[] = {
+        {"a & b < c > d", "a &amp; b &lt; c &gt; d"},
+        {"\"quoted\" and 'single'", "&quot;quoted&quot; and 'single'"},
+        {"&amp; already &#13;", "&amp;amp; already &amp;#13;"},
+        {"cr\rlf\nboth\r\ntab\t.", "cr\rlf\nboth\r\ntab\t."},
+        {"Grüße, €", "Grüße, €"},
+        {"bad \xff\xfe utf-8", "bad \xff\xfe utf-8"},
+        {"back\\slash ]]> <!-- -->", "back\\slash ]]&gt; &lt;!-- --&gt;"},
+    };
+    grid.Rows(2);
+    grid.Cols(1);
+    for (const auto& c : cases) {
+        grid.TextMatrix(1, 0, c.text);
+        EXPECT_NE(Export(dgFormatHTML).find("\t\t\t\t<td>" + c.cell + "</td>\r\n"), std::string::npos) << c.text;
+    }
+}
+
 TEST_F(DataGridOutputTest, XmlNamesAttributesByKeyNeverByCaption) {
     grid.RowHidden(3, true);
     xml::DOMDocument40 document;
