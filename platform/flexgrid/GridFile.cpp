@@ -24,35 +24,6 @@ constexpr const char* Header = "ORVEX FlexGrid 1";
 constexpr int64_t CellsPerFileByte = 4;
 constexpr int64_t MinCellBudget = int64_t{1} << 20;
 
-std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return out;
-}
-
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
     size_t pos = 0;
@@ -88,7 +59,7 @@ std::string Optional(const std::optional<int32_t>& value) { return value ? std::
 std::string FontText(const std::optional<FontValue>& font) {
     if (!font) return "-";
     std::ostringstream out;
-    out << Escape(font->Name) << ';' << font->Size << ';' << font->Bold << ';' << font->Italic << ';'
+    out << GridFile::Texts.Escape(font->Name) << ';' << font->Size << ';' << font->Bold << ';' << font->Italic << ';'
         << font->Underline << ';' << font->Strikethru << ';' << font->Width;
     return out.str();
 }
@@ -106,7 +77,7 @@ std::optional<FontValue> ParseFont(const std::string& text) {
     }
     parts.insert(parts.begin(), text.substr(0, end));
     FontValue font;
-    font.Name = Unescape(parts[0]);
+    font.Name = GridFile::Texts.Unescape(parts[0]);
     try {
         font.Size = std::stod(parts[1]);
     } catch (const std::logic_error&) {
@@ -161,9 +132,10 @@ void GridFile::Save(const FlexGrid& grid, const std::string& fileName, int32_t w
     if (formats) {
         for (int32_t c = 0; c < grid.Cols(); ++c) {
             const auto& col = grid.cols_[static_cast<size_t>(c)];
-            out << "col\t" << c << '\t' << Escape(col.Key) << '\t' << col.Width << '\t' << col.Hidden << '\t'
+            out << "col\t" << c << '\t' << Texts.Escape(col.Key) << '\t' << col.Width << '\t' << col.Hidden << '\t'
                 << col.DataType << '\t' << col.Alignment << '\t' << col.FixedAlignment << '\t' << col.Sort << '\t'
-                << Escape(col.Format) << '\t' << Escape(col.EditMask) << '\t' << Escape(col.ComboList) << '\n';
+                << Texts.Escape(col.Format) << '\t' << Texts.Escape(col.EditMask) << '\t' << Texts.Escape(col.ComboList)
+                << '\n';
         }
         for (int32_t r = 0; r < grid.Rows(); ++r) {
             const auto& row = grid.rows_[static_cast<size_t>(r)];
@@ -176,7 +148,7 @@ void GridFile::Save(const FlexGrid& grid, const std::string& fileName, int32_t w
         for (size_t c = 0; c < cells.size(); ++c) {
             if (!fixedCells && (r < grid.fixedRows_ || static_cast<int32_t>(c) < grid.fixedCols_)) continue;
             if (texts && !cells[c].Text.empty()) {
-                out << "text\t" << r << '\t' << c << '\t' << Escape(cells[c].Text) << '\n';
+                out << "text\t" << r << '\t' << c << '\t' << Texts.Escape(cells[c].Text) << '\n';
             }
             if (formats && cells[c].Style != CellStyleTable::Default) {
                 const CellStyle& s = grid.styles_.Get(cells[c].Style);
@@ -239,7 +211,7 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, size_
         auto f = Fields(lines[i]);
         if (f[0] == "col" && f.size() == 12) {
             FlexGrid::ColRecord col;
-            col.Key = Unescape(f[2]);
+            col.Key = Texts.Unescape(f[2]);
             col.Width = Checked([&] { return CheckedSize(Number(f[3])); });
             col.Hidden = Number(f[4]) != 0;
             col.DataType = Checked([&] { return CheckedDataType(Number(f[5])); });
@@ -247,9 +219,9 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, size_
             const int32_t fixedAlignment = Number(f[7]);  // -1: follows the alignment
             col.FixedAlignment = fixedAlignment == -1 ? -1 : Checked([&] { return CheckedAlignment(fixedAlignment); });
             col.Sort = Checked([&] { return CheckedColSort(Number(f[8])); });
-            col.Format = Unescape(f[9]);
-            col.EditMask = Unescape(f[10]);
-            col.ComboList = Unescape(f[11]);
+            col.Format = Texts.Unescape(f[9]);
+            col.EditMask = Texts.Unescape(f[10]);
+            col.ComboList = Texts.Unescape(f[11]);
             colFormats.emplace_back(index(f[1], cols), std::move(col));
         } else if (f[0] == "row" && f.size() == 7) {
             rowFormats.push_back({index(f[1], rows), Checked([&] { return CheckedSize(Number(f[2])); }),
@@ -257,7 +229,7 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, size_
                                   Checked([&] { return CheckedCollapsed(Number(f[6])); }), Number(f[3]) != 0,
                                   Number(f[5]) != 0});
         } else if (f[0] == "text" && f.size() == 4) {
-            texts.push_back({index(f[1], rows), index(f[2], cols), Unescape(f[3]), {}});
+            texts.push_back({index(f[1], rows), index(f[2], cols), Texts.Unescape(f[3]), {}});
         } else if (f[0] == "style" && f.size() == 12) {
             CellStyle style;
             style.BackColor = OptionalNumber(f[3]);

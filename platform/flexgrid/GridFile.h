@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/BackslashCodec.h"
+
 namespace orvex::flexgrid {
 
 class FlexGrid;
@@ -28,6 +30,9 @@ class FlexGrid;
 // column and cell data) are not saved.
 class GridFile {
 public:
+    // The escapes of text fields; on reading, any other letter after a backslash stands for itself.
+    static constexpr runtime::BackslashCodec Texts{"\\\t\n\r", "\\tnr"};
+
     // Errors: the runtime's file errors (53, 70, 75, 76) for a file that cannot be opened, 380 for
     // a setting other than 0 to 2, 321 for a file that is not a saved grid.
     static void Save(const FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);

@@ -20,22 +20,6 @@ using runtime::Variant;
     runtime::Raise(runtime::err::InvalidPropertyValue, "Invalid property bag line: " + line);
 }
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '\\': quoted += "\\\\"; break;
-            case '"': quoted += "\\\""; break;
-            case '\r': quoted += "\\r"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\t': quoted += "\\t"; break;
-            case '\0': quoted += "\\0"; break;
-            default: quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
 std::string Number(double value, int digits) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
@@ -69,12 +53,12 @@ std::string Encode(const Variant& value) {
         case runtime::vbCurrency: return "Currency " + std::to_string(value.Get<runtime::Currency>()->Scaled);
         case runtime::vbDecimal: return "Decimal " + runtime::CStr(value);
         case runtime::vbDate: return "Date " + Number(value.Get<runtime::OleDate>()->Serial, 17);
-        case runtime::vbString: return "String " + Quoted(*value.Get<std::string>());
+        case runtime::vbString: return "String " + PropertyBag::Texts.Quote(*value.Get<std::string>());
         case runtime::vbObject: {
             runtime::ObjectPtr object = value.AsObject();
             if (!object) return "Nothing";
             if (auto font = std::dynamic_pointer_cast<runtime::StdFont>(object)) {
-                return "Font " + Quoted(font->Name()) + " " + Number(font->Size(), 9) + " " +
+                return "Font " + PropertyBag::Texts.Quote(font->Name()) + " " + Number(font->Size(), 9) + " " +
                        std::to_string(font->Weight()) + " " + std::to_string(font->Italic()) + " " +
                        std::to_string(font->Underline()) + " " + std::to_string(font->Strikethrough()) + " " +
                        std::to_string(font->Charset());
@@ -90,28 +74,15 @@ std::string Encode(const Variant& value) {
     runtime::Raise(runtime::err::TypeMismatch);
 }
 
-// Reads a quoted text at the stream's position.
-std::string ReadQuoted(std::istream& in, const std::string& line) {
+// Reads a quoted text after blanks at the stream's position, leaving the stream after its closing quote.
+std::string ReadQuoted(std::istringstream& in, const std::string& line) {
     in >> std::ws;
-    if (in.get() != '"') BadLine(line);
-    std::string text;
-    for (int c = in.get(); c != '"'; c = in.get()) {
-        if (c == EOF) BadLine(line);
-        if (c != '\\') {
-            text += static_cast<char>(c);
-            continue;
-        }
-        switch (in.get()) {
-            case '\\': text += '\\'; break;
-            case '"': text += '"'; break;
-            case 'r': text += '\r'; break;
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case '0': text += '\0'; break;
-            default: BadLine(line);
-        }
-    }
-    return text;
+    const std::streamoff start = in.tellg();  // -1 at the end of the line
+    if (start < 0) BadLine(line);
+    runtime::QuotedText read = PropertyBag::Texts.ReadQuoted(in.view(), static_cast<size_t>(start));
+    if (read.Fault != runtime::QuotedFault::None) BadLine(line);
+    in.seekg(static_cast<std::streamoff>(read.End));
+    return std::move(read.Text);
 }
 
 template <typename T>
@@ -121,7 +92,7 @@ T Read(std::istream& in, const std::string& line) {
     return value;
 }
 
-Variant Decode(const std::string& type, std::istream& in, const std::string& line) {
+Variant Decode(const std::string& type, std::istringstream& in, const std::string& line) {
     if (type == "Empty") return {};
     if (type == "Null") return Variant::Null();
     if (type == "Nothing") return Variant(nullptr);

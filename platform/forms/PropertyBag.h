@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/BackslashCodec.h"
 #include "platform/runtime/Variant.h"
 
 namespace orvex::forms {
@@ -13,6 +14,10 @@ namespace orvex::forms {
 class PropertyBag {
 public:
     using Entries = std::vector<std::pair<std::string, runtime::Variant>>;
+
+    // The escapes of quoted texts (strings and font names); on reading, any other escape makes the line
+    // one that is not a property.
+    static constexpr runtime::BackslashCodec Texts{std::string_view("\\\"\r\n\t\0", 6), "\\\"rnt0"};
 
     // Stores an entry. Given a default (any value but Missing), a value equal to the default is not
     // stored, and an entry of that name stored before is dropped. Writing a name again replaces the

@@ -10,21 +10,6 @@
 namespace orvex::win32 {
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
-        }
-    }
-    return out + '"';
-}
-
 std::string HexBytes(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -60,25 +45,15 @@ public:
     }
 
     std::string QuotedText() {
-        if (!Take("\"")) Fail("a quoted text was expected");
-        std::string text;
-        while (position_ < line_.size()) {
-            char c = line_[position_++];
-            if (c == '"') return text;
-            if (c != '\\') {
-                text += c;
-                continue;
-            }
-            if (position_ >= line_.size()) break;
-            switch (char escaped = line_[position_++]) {
-            case '\\': case '"': text += escaped; break;
-            case 'r': text += '\r'; break;
-            case 'n': text += '\n'; break;
-            case '0': text += '\0'; break;
-            default: Fail(std::string("unknown escape \\") + escaped);
-            }
+        runtime::QuotedText read = RegistryHive::Texts.ReadQuoted(line_, position_);
+        switch (read.Fault) {
+        case runtime::QuotedFault::None: break;
+        case runtime::QuotedFault::NotQuoted: Fail("a quoted text was expected");
+        case runtime::QuotedFault::UnknownEscape: Fail(std::string("unknown escape \\") + line_[read.End]);
+        case runtime::QuotedFault::NoEnd: Fail("the quoted text does not end");
         }
-        Fail("the quoted text does not end");
+        position_ = read.End;
+        return std::move(read.Text);
     }
 
     uint32_t HexNumber(size_t maxDigits) {
@@ -188,11 +163,11 @@ std::string RegistryHive::ToText() const {
     for (const auto& [folded, key] : keys_) {
         if (!folded.empty()) text += "\n[" + key.name + "]\n";
         for (const auto& [name, value] : key.values) {
-            text += name.empty() ? std::string("@") : Quote(name);
+            text += name.empty() ? std::string("@") : Texts.Quote(name);
             text += '=';
             switch (value.type) {
-            case REG_SZ: text += Quote(value.text); break;
-            case REG_EXPAND_SZ: text += "expand:" + Quote(value.text); break;
+            case REG_SZ: text += Texts.Quote(value.text); break;
+            case REG_EXPAND_SZ: text += "expand:" + Texts.Quote(value.text); break;
             case REG_DWORD: {
                 char digits[9];
                 std::snprintf(digits, sizeof digits, "%08x", value.number);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/runtime/BackslashCodec.h"
 #include "platform/win32/RegistryValue.h"
 
 #include <filesystem>
@@ -24,6 +25,9 @@ namespace orvex::win32 {
 class RegistryHive {
 public:
     using Values = std::vector<std::pair<std::string, RegistryValue>>;
+
+    // The escapes of quoted texts; on reading, any other escape is an error.
+    static constexpr runtime::BackslashCodec Texts{std::string_view("\\\"\r\n\0", 5), "\\\"rn0"};
 
     // Reads a hive file; a missing file is an empty hive. A pipe, a device or a folder in its place
     // raises 75 at once. A line that cannot be understood raises error 75 naming the file and the line,
