@@ -9,6 +9,7 @@
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMElement.h"
 #include "platform/xml/XmlErrors.h"
+#include "platform/xml/XmlEscape.h"
 
 namespace orvex::datagrid::modGridExportFunctions {
 
@@ -45,21 +46,6 @@ std::string CsvField(const std::string& text) {
         field += c;
     }
     return field + "\"";
-}
-
-// Text for an HTML page, where "&", "<", ">" and a quote would be read as markup.
-std::string HtmlText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
 }
 
 // An attribute value must be valid UTF-8 made of characters an XML 1.0 document can carry; any other
@@ -115,7 +101,11 @@ void ExportGridHtml(const FlexGrid& grid, const std::string& fileName, bool incl
     // A table row's lines go to the file in one write: the same bytes, far fewer writes.
     auto tableRow = [&](const char* open, const char* close, auto fieldOf) {
         std::string lines = "\t\t\t<tr>\r\n";
-        for (int32_t col : columns) lines += std::string("\t\t\t\t") + open + HtmlText(fieldOf(col)) + close + "\r\n";
+        for (int32_t col : columns) {
+            lines.append("\t\t\t\t").append(open);
+            xml::AppendEscaped(lines, fieldOf(col), xml::EscapeFor::HtmlText);
+            lines.append(close).append("\r\n");
+        }
         file.WriteLine(lines + "\t\t\t</tr>");
     };
     file.WriteLine("<html>");

@@ -61,7 +61,7 @@ runtime::Variant DOMAttribute::nodeValue() const { return runtime::Variant(value
 
 std::string DOMAttribute::xml() const {
     std::string out = nodeName() + "=\"";
-    AppendEscaped(out, value(), true);
+    AppendEscaped(out, value(), EscapeFor::AttributeValue);
     return out + "\"";
 }
 

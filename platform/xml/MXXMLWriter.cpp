@@ -45,7 +45,7 @@ void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_v
     for (const auto& [prefix, uri] : pendingPrefixes_) {
         output_ += prefix.empty() ? " xmlns=\"" : " xmlns:";
         if (!prefix.empty()) (output_ += prefix) += "=\"";
-        AppendEscaped(output_, uri, true);
+        AppendEscaped(output_, uri, EscapeFor::AttributeValue);
         output_ += '"';
     }
     pendingPrefixes_.clear();
@@ -57,7 +57,7 @@ void MXXMLWriter::startElement(std::string_view, std::string_view, std::string_v
         output_ += ' ';
         output_ += attributes.getQName(i);
         output_ += "=\"";
-        AppendEscaped(output_, attributes.getValue(i), true);
+        AppendEscaped(output_, attributes.getValue(i), EscapeFor::AttributeValue);
         output_ += '"';
     }
     startTagOpen_ = true;
@@ -90,7 +90,7 @@ void MXXMLWriter::characters(std::string_view text) {
     if (!open_.empty()) open_.back().HasText = true;
     output_ += pendingSpace_;
     pendingSpace_.clear();
-    AppendEscaped(output_, text, false);
+    AppendEscaped(output_, text, EscapeFor::ElementText);
 }
 
 void MXXMLWriter::processingInstruction(std::string_view target, std::string_view data) {

@@ -4,7 +4,8 @@
 
 namespace orvex::xml {
 
-void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+void AppendEscaped(std::string& out, std::string_view text, EscapeFor where) {
+    const bool attribute = where == EscapeFor::AttributeValue, html = where == EscapeFor::HtmlText;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char* replacement = nullptr;
@@ -12,10 +13,10 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
             case '&': replacement = "&amp;"; break;
             case '<': replacement = "&lt;"; break;
             case '>': replacement = "&gt;"; break;
-            case '"': replacement = attribute ? "&quot;" : nullptr; break;
+            case '"': replacement = attribute || html ? "&quot;" : nullptr; break;
             case '\t': replacement = attribute ? "&#9;" : nullptr; break;
             case '\n': replacement = attribute ? "&#10;" : nullptr; break;
-            case '\r': replacement = "&#13;"; break;
+            case '\r': replacement = html ? nullptr : "&#13;"; break;
             default: break;
         }
         if (replacement == nullptr) continue;

@@ -41,7 +41,7 @@ private:
         if (ns->href == nullptr) return;
         const std::string_view uri(reinterpret_cast<const char*>(ns->href));
         std::string escaped;
-        AppendEscaped(escaped, uri, true);
+        AppendEscaped(escaped, uri, EscapeFor::AttributeValue);
         if (escaped == uri) return;
         held_.emplace_back(ns, ns->href);
         ns->href = xmlStrdup(reinterpret_cast<const xmlChar*>(escaped.c_str()));
