@@ -1,5 +1,7 @@
 #include "platform/flexgrid/ComboList.h"
 
+#include "platform/runtime/BackslashCodec.h"
+
 namespace orvex::flexgrid::ComboList {
 
 std::vector<Item> Parse(std::string_view list) {
@@ -33,13 +35,9 @@ std::vector<Item> Parse(std::string_view list) {
 }
 
 std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\' || c == '|' || c == ';' || c == '#') out += '\\';
-        out += c;
-    }
-    return out;
+    // The list's separators written escaped stand for themselves, as Parse reads any escaped character.
+    static constexpr runtime::BackslashCodec Separators{"\\|;#", "\\|;#"};
+    return Separators.Escape(text);
 }
 
 std::string Build(const std::vector<Item>& items) {
