@@ -16,6 +16,7 @@
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/Paths.h"
 #include "platform/xml/XmlErrors.h"
+#include "tests/support/AwkwardTexts.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestEnvironment.h"
@@ -126,22 +127,11 @@ TEST_F(DataGridOutputTest, HtmlTableLinesWithTabsAndMarkupEscaped) {
 }
 
 TEST_F(DataGridOutputTest, HtmlCellsEscapeOnlyMarkupAndKeepEveryOtherByte) {
-    const struct {
-        std::string text, cell;
-    } cases[] = {
-        {"a & b < c > d", "a &amp; b &lt; c &gt; d"},
-        {"\"quoted\" and 'single'", "&quot;quoted&quot; and 'single'"},
-        {"&amp; already &#13;", "&amp;amp; already &amp;#13;"},
-        {"cr\rlf\nboth\r\ntab\t.", "cr\rlf\nboth\r\ntab\t."},
-        {"Grüße, €", "Grüße, €"},
-        {"bad \xff\xfe utf-8", "bad \xff\xfe utf-8"},
-        {"back\\slash ]]> <!-- -->", "back\\slash ]]&gt; &lt;!-- --&gt;"},
-    };
     grid.Rows(2);
     grid.Cols(1);
-    for (const auto& c : cases) {
-        grid.TextMatrix(1, 0, c.text);
-        EXPECT_NE(Export(dgFormatHTML).find("\t\t\t\t<td>" + c.cell + "</td>\r\n"), std::string::npos) << c.text;
+    for (const auto& c : orvex::testing::AwkwardTexts()) {
+        grid.TextMatrix(1, 0, c.Text);
+        EXPECT_NE(Export(dgFormatHTML).find("\t\t\t\t<td>" + c.HtmlCell + "</td>\r\n"), std::string::npos) << c.Text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/flexgrid/FlexGrid.h"
+#include "tests/support/AwkwardTexts.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace orvex::flexgrid {
@@ -23,32 +24,18 @@ std::string FileBytes(const std::string& file) {
 constexpr const char* FileStart = "ORVEX FlexGrid 1\nwhat\t1\t0\nsize\t2\t2\t1\t1\ntext\t1\t1\t";
 
 TEST(GridFileText, AwkwardCellTextsAreSavedAsTheyAlwaysWereAndReadBackWhole) {
-    const struct {
-        std::string text, saved;
-    } cases[] = {
-        {"C:\\temp\\new", "C:\\\\temp\\\\new"},
-        {"say \"hi\" 'there'", "say \"hi\" 'there'"},
-        {"cr\rlf\nboth\r\ntab\t.", "cr\\rlf\\nboth\\r\\ntab\\t."},
-        {"nul\0inside"s, "nul\0inside"s},
-        {"Grüße, ÄÖÜ €", "Grüße, ÄÖÜ €"},
-        {"bad \xff\xfe utf-8 \xc3", "bad \xff\xfe utf-8 \xc3"},
-        {"lone backslash\\", "lone backslash\\\\"},
-        {"\\\\server\\share\\", "\\\\\\\\server\\\\share\\\\"},
-        {"\\t is no tab, \\n no line", "\\\\t is no tab, \\\\n no line"},
-        {"semicolon; pipe| hash#", "semicolon; pipe| hash#"},
-        {"\n", "\\n"},
-    };
     const auto file = (testing::TestEnvironment::Scratch() / "texts.txt").string();
-    for (const auto& c : cases) {
+    for (const auto& c : testing::AwkwardTexts()) {
+        if (c.Text.empty()) continue;  // an empty cell has no line
         FlexGrid source;
         source.Rows(2);
         source.Cols(2);
-        source.TextMatrix(1, 1, c.text);
+        source.TextMatrix(1, 1, c.Text);
         source.SaveGrid(file, flexFileData, false);
-        EXPECT_EQ(FileBytes(file), FileStart + c.saved + "\nend\n") << c.text;
+        EXPECT_EQ(FileBytes(file), FileStart + c.GridField + "\nend\n") << c.Text;
         FlexGrid target;
         target.LoadGrid(file, flexFileData, false);
-        EXPECT_EQ(target.TextMatrix(1, 1), c.text) << c.saved;
+        EXPECT_EQ(target.TextMatrix(1, 1), c.Text) << c.GridField;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/StdFont.h"
+#include "tests/support/AwkwardTexts.h"
 
 namespace orvex::forms {
 namespace {
@@ -17,33 +18,19 @@ using namespace std::string_literals;
 using runtime::Variant;
 
 TEST(PropertyBagText, AwkwardTextsAndFontNamesAreWrittenAsTheyAlwaysWereAndReadBackWhole) {
-    const struct {
-        std::string text, quoted;
-    } cases[] = {
-        {"C:\\temp\\new", "\"C:\\\\temp\\\\new\""},
-        {"say \"hi\" 'there'", "\"say \\\"hi\\\" 'there'\""},
-        {"cr\rlf\nboth\r\ntab\t.", "\"cr\\rlf\\nboth\\r\\ntab\\t.\""},
-        {"nul\0inside\0"s, "\"nul\\0inside\\0\""},
-        {"Grüße, ÄÖÜ €", "\"Grüße, ÄÖÜ €\""},
-        {"bad \xff\xfe utf-8 \xc3", "\"bad \xff\xfe utf-8 \xc3\""},
-        {"lone backslash\\", "\"lone backslash\\\\\""},
-        {"\\\"", "\"\\\\\\\"\""},
-        {"\\0 is no nul, \\t no tab", "\"\\\\0 is no nul, \\\\t no tab\""},
-        {"Name = String \"x\"", "\"Name = String \\\"x\\\"\""},
-        {"", "\"\""},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing::AwkwardTexts()) {
         PropertyBag bag;
-        bag.WriteProperty("Caption", c.text);
-        bag.WriteProperty("Font", Variant(std::make_shared<runtime::StdFont>(c.text, 9.75, true)));
-        EXPECT_EQ(bag.ToText(), "Caption = String " + c.quoted + "\nFont = Font " + c.quoted + " 9.75 700 0 0 0 0\n")
-            << c.text;
+        bag.WriteProperty("Caption", c.Text);
+        bag.WriteProperty("Font", Variant(std::make_shared<runtime::StdFont>(c.Text, 9.75, true)));
+        EXPECT_EQ(bag.ToText(),
+                  "Caption = String " + c.BagQuoted + "\nFont = Font " + c.BagQuoted + " 9.75 700 0 0 0 0\n")
+            << c.Text;
         PropertyBag read;
-        read.ParseLine("Caption = String " + c.quoted);
-        read.ParseLine("Font = Font " + c.quoted + " 9.75 700 0 0 0 0");
-        EXPECT_EQ(runtime::CStr(read.ReadProperty("Caption")), c.text) << c.quoted;
-        EXPECT_EQ(std::dynamic_pointer_cast<runtime::StdFont>(read.ReadProperty("Font").AsObject())->Name(), c.text)
-            << c.quoted;
+        read.ParseLine("Caption = String " + c.BagQuoted);
+        read.ParseLine("Font = Font " + c.BagQuoted + " 9.75 700 0 0 0 0");
+        EXPECT_EQ(runtime::CStr(read.ReadProperty("Caption")), c.Text) << c.BagQuoted;
+        EXPECT_EQ(std::dynamic_pointer_cast<runtime::StdFont>(read.ReadProperty("Font").AsObject())->Name(), c.Text)
+            << c.BagQuoted;
     }
 }
 

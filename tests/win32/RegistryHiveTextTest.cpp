@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/win32/Registry.h"
+#include "tests/support/AwkwardTexts.h"
 
 namespace orvex::win32 {
 namespace {
@@ -24,28 +25,15 @@ std::string FileBytes(const std::filesystem::path& file) {
 constexpr const char* HiveStart = "; ORVEX registry hive\n\n[Software]\n";
 
 TEST(RegistryHiveText, AwkwardNamesAndTextsAreWrittenAsTheyAlwaysWereAndReadBackWhole) {
-    // The same text as the value's name and as its data.
-    const struct {
-        std::string text, quoted;
-    } cases[] = {
-        {"C:\\temp\\new", "\"C:\\\\temp\\\\new\""},
-        {"say \"hi\" 'there'", "\"say \\\"hi\\\" 'there'\""},
-        {"cr\rlf\nboth\r\ntab\t.", "\"cr\\rlf\\nboth\\r\\ntab\t.\""},
-        {"nul\0inside\0"s, "\"nul\\0inside\\0\""},
-        {"Grüße, ÄÖÜ €", "\"Grüße, ÄÖÜ €\""},
-        {"bad \xff\xfe utf-8 \xc3", "\"bad \xff\xfe utf-8 \xc3\""},
-        {"lone backslash\\", "\"lone backslash\\\\\""},
-        {"\\\"", "\"\\\\\\\"\""},
-        {"\\0 is no nul, \\t no tab", "\"\\\\0 is no nul, \\\\t no tab\""},
-        {" [key] = ; ", "\" [key] = ; \""},
-    };
+    // The same text as the value's name (the empty name is the key's default value, "@") and its data.
     const auto file = Registry::HiveFile(Machine);
-    for (const auto& c : cases) {
+    for (const auto& c : testing::AwkwardTexts()) {
         std::filesystem::remove(file);
-        Registry::SetValue(Machine, "Software", c.text, RegistryValue::String(c.text));
-        EXPECT_EQ(FileBytes(file), HiveStart + c.quoted + "=" + c.quoted + "\n") << c.text;
-        EXPECT_EQ(Registry::EnumerateValues(Machine, "Software").at(0).first, c.text) << c.quoted;
-        EXPECT_EQ(Registry::GetValue(Machine, "Software", c.text)->text, c.text) << c.quoted;
+        Registry::SetValue(Machine, "Software", c.Text, RegistryValue::String(c.Text));
+        const std::string name = c.Text.empty() ? "@" : c.HiveQuoted;
+        EXPECT_EQ(FileBytes(file), HiveStart + name + "=" + c.HiveQuoted + "\n") << c.Text;
+        EXPECT_EQ(Registry::EnumerateValues(Machine, "Software").at(0).first, c.Text) << c.HiveQuoted;
+        EXPECT_EQ(Registry::GetValue(Machine, "Software", c.Text)->text, c.Text) << c.HiveQuoted;
     }
 }
 
