@@ -288,14 +288,10 @@ void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, in
     // Only elements get a node object, when their rows are made; the text between them gets none. The
     // grid makes room for every row first: an element's own and one for each of its attributes, whose
     // node objects are all made in one block.
-    int32_t elements = 0;
-    int32_t attributes = 0;
-    for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
-        ++elements;
-        attributes += walk.AttributeCount();
-    }
-    Grid().ReserveRows(Grid().Rows() + elements + attributes);
-    xml::DOMAttributeBlock block(static_cast<size_t>(attributes));
+    int32_t rows = 0;
+    for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) rows += 1 + walk.AttributeCount();
+    Grid().ReserveRows(Grid().Rows() + rows);
+    xml::DOMAttributeBlock block;
     for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
         LoadGridRows(*walk.Element(), static_cast<int16_t>(Level + walk.Depth()), block);
     }

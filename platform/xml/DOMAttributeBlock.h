@@ -1,23 +1,22 @@
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include "platform/xml/DOMAttribute.h"
 
 namespace orvex::xml {
 
-// Node objects for many attributes of one tree, made in a single allocation of a size fixed beforehand.
-// Each object handed out is a full attribute node and keeps the whole block, and with it the tree,
-// alive. A caller that holds an object for every attribute of a large document (a grid row each) pays
-// a small object per attribute instead of an allocation of its own for every one.
+// Node objects for many attributes, made side by side in a few large pieces of memory instead of an
+// allocation for each. Each object handed out is a full attribute node and keeps the whole block, and with
+// it the tree, alive. A caller that holds an object for every attribute of a large document (a grid row
+// each) pays a small object per attribute.
 class DOMAttributeBlock {
 public:
-    // Room for `capacity` attribute nodes.
-    explicit DOMAttributeBlock(size_t capacity);
+    DOMAttributeBlock() : nodes_(std::make_shared<std::deque<DOMAttribute>>()) {}
 
     // Adds node objects for the element's attributes, in the order of its attributes map (namespace
-    // declarations first), and returns how many were added. Error 9 when the block has no room left.
+    // declarations first), and returns how many were added.
     size_t AddAttributesOf(const DOMNode& element);
 
     size_t size() const { return nodes_->size(); }
@@ -25,8 +24,8 @@ public:
     std::shared_ptr<DOMAttribute> operator[](size_t index) const;
 
 private:
-    // Never grows beyond the room made at the start, so the objects handed out never move.
-    std::shared_ptr<std::vector<DOMAttribute>> nodes_;
+    // Only ever added to at the end, so the objects handed out never move.
+    std::shared_ptr<std::deque<DOMAttribute>> nodes_;
 };
 
 }  // namespace orvex::xml

@@ -209,7 +209,7 @@ TEST(DOMDocument, NodesOutliveTheTreeTheyCameFrom) {
 
 // Attribute nodes made together in one block are the attributes map's nodes: the same names and values in
 // the same order, writable into the document, and each keeps its tree alive after the block and the
-// document have moved on. A block takes no more attributes than it made room for.
+// document have moved on.
 TEST(DOMDocument, AttributeNodesMadeInOneBlockAreTheMapsNodes) {
     auto doc = std::make_shared<DOMDocument>();
     ASSERT_TRUE(doc->loadXML("<p:r xmlns:p=\"urn:p\" p:id=\"7\" plain=\"x\"><c a=\"1\"/><c b=\"2\" d=\"3\"/></p:r>"));
@@ -219,7 +219,7 @@ TEST(DOMDocument, AttributeNodesMadeInOneBlockAreTheMapsNodes) {
 
     std::shared_ptr<DOMAttribute> kept;
     {
-        DOMAttributeBlock block(6);
+        DOMAttributeBlock block;
         for (const auto& element : elements) {
             const size_t first = block.size();
             auto map = element->attributes();
@@ -230,14 +230,6 @@ TEST(DOMDocument, AttributeNodesMadeInOneBlockAreTheMapsNodes) {
                 EXPECT_EQ(node->baseName(), map->item(i)->baseName());
                 EXPECT_EQ(node->value(), runtime::CStr(map->item(i)->nodeValue()));
             }
-        }
-        EXPECT_EQ(block.size(), 6u);
-        // Full: one more attribute raises error 9 and adds nothing.
-        try {
-            block.AddAttributesOf(*elements[1]);
-            FAIL() << "no error";
-        } catch (const runtime::Error& e) {
-            EXPECT_EQ(e.Number(), runtime::err::SubscriptOutOfRange);
         }
         EXPECT_EQ(block.size(), 6u);
         block[0]->value("urn:q");
