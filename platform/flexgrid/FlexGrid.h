@@ -716,6 +716,11 @@ private:
     void CheckRow(int32_t row) const;
     void CheckCol(int32_t col) const;
     void CheckCell(int32_t row, int32_t col) const { CheckRow(row); CheckCol(col); }
+    // The cells between two corners given in any order, both checked, with the top-left one first.
+    struct CellRange {
+        int32_t Top, Left, Bottom, Right;
+    };
+    CellRange CheckedRange(int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
     const GridCell* FindCell(int32_t row, int32_t col) const;
     // The row's cells, at least up to `col`: a row grows to the grid's columns in one step.
     CellRow& CellsUpTo(int32_t row, int32_t col);

@@ -25,6 +25,12 @@ void FlexGrid::CheckCol(int32_t col) const {
     if (col < 0 || col >= Cols()) RaiseFlexError(flexerr::InvalidIndex);
 }
 
+FlexGrid::CellRange FlexGrid::CheckedRange(int32_t row1, int32_t col1, int32_t row2, int32_t col2) const {
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
+}
+
 const GridCell* FlexGrid::FindCell(int32_t row, int32_t col) const {
     const auto& cells = rows_[static_cast<size_t>(row)].Cells;
     return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
@@ -104,10 +110,7 @@ Variant FlexGrid::Cell(CellPropertySettings setting, int32_t row1, int32_t col1)
 }
 
 Variant FlexGrid::Cell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const {
-    CheckCell(row1, col1);
-    CheckCell(row2, col2);
-    const int32_t top = std::min(row1, row2), bottom = std::max(row1, row2);
-    const int32_t left = std::min(col1, col2), right = std::max(col1, col2);
+    const auto [top, left, bottom, right] = CheckedRange(row1, col1, row2, col2);
     switch (setting) {
         case flexcpText:
         case flexcpTextDisplay: {
@@ -178,10 +181,7 @@ void FlexGrid::SetCell(CellPropertySettings setting, int32_t row1, int32_t col1,
 
 void FlexGrid::SetCell(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                        const Variant& value) {
-    CheckCell(row1, col1);
-    CheckCell(row2, col2);
-    const int32_t top = std::min(row1, row2), bottom = std::max(row1, row2);
-    const int32_t left = std::min(col1, col2), right = std::max(col1, col2);
+    const auto [top, left, bottom, right] = CheckedRange(row1, col1, row2, col2);
     switch (setting) {
         case flexcpText:
         case flexcpValue:
@@ -420,11 +420,8 @@ uint32_t FlexGrid::CellStyleIndex(int32_t row, int32_t col) const {
 }
 
 void FlexGrid::CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t col2, uint32_t style) {
-    CheckCell(row1, col1);
-    CheckCell(row2, col2);
+    const auto [top, left, bottom, right] = CheckedRange(row1, col1, row2, col2);
     if (style >= styles_.Size()) RaiseFlexError(flexerr::InvalidValue);
-    const int32_t top = std::min(row1, row2), bottom = std::max(row1, row2);
-    const int32_t left = std::min(col1, col2), right = std::max(col1, col2);
     for (int32_t r = top; r <= bottom; ++r) {
         if (style == CellStyleTable::Default && rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
             continue;
@@ -439,13 +436,12 @@ void FlexGrid::CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t 
 
 void FlexGrid::CellColor(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                          std::optional<int32_t> color) {
-    CheckCell(row1, col1);
-    CheckCell(row2, col2);
+    const auto [top, left, bottom, right] = CheckedRange(row1, col1, row2, col2);
     if (setting != flexcpBackColor && setting != flexcpForeColor && setting != flexcpFloodColor) {
         RaiseFlexError(flexerr::InvalidValue);
     }
     if (color) CheckedColor(*color);
-    ChangeColor(setting, std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2), color);
+    ChangeColor(setting, top, left, bottom, right, color);
 }
 
 }  // namespace orvex::flexgrid

@@ -46,12 +46,11 @@ double Statistic(int32_t function, const std::vector<double>& values, double gra
 
 double FlexGrid::Aggregate(SubtotalSettings function, int32_t row1, int32_t col1, int32_t row2, int32_t col2) const {
     InRange(function, flexSTNone, flexSTVar);
-    CheckCell(row1, col1);
-    CheckCell(row2, col2);
+    const auto [top, left, bottom, right] = CheckedRange(row1, col1, row2, col2);
     std::vector<double> values;
-    for (int32_t r = std::min(row1, row2); r <= std::max(row1, row2); ++r) {
+    for (int32_t r = top; r <= bottom; ++r) {
         if (rows_[static_cast<size_t>(r)].Subtotal) continue;
-        for (int32_t c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
+        for (int32_t c = left; c <= right; ++c) {
             const GridCell* cell = FindCell(r, c);
             if (cell && !cell->Text.empty()) values.push_back(CellNumber(cell->Text));
         }
