@@ -470,34 +470,22 @@ void GridView::SyncEditor() {
     list_->raise();
 }
 
-int32_t GridView::ResizableColAt(const QPoint& point) const {
+int32_t GridView::ResizableAt(const QPoint& point, Qt::Orientation drag) const {
     const FlexGrid& grid = *grid_;
+    const bool cols = drag == Qt::Horizontal;
     const auto setting = grid.AllowUserResizing();
-    if (setting != flexgrid::flexResizeColumns && setting != flexgrid::flexResizeBoth &&
-        setting != flexgrid::flexResizeBothUniform)
+    if (setting != (cols ? flexgrid::flexResizeColumns : flexgrid::flexResizeRows) &&
+        setting != flexgrid::flexResizeBoth && setting != flexgrid::flexResizeBothUniform)
         return -1;
-    // Columns are resized by the borders in the fixed rows.
-    int fixedBottom = 0;
-    for (const Span& r : RowSpans())
-        if (r.Index < grid.FixedRows()) fixedBottom = r.Start + r.Size;
-    if (point.y() >= fixedBottom) return -1;
-    for (const Span& c : ColSpans())
-        if (std::abs(point.x() - (c.Start + c.Size)) <= ResizeMargin) return c.Index;
-    return -1;
-}
-
-int32_t GridView::ResizableRowAt(const QPoint& point) const {
-    const FlexGrid& grid = *grid_;
-    const auto setting = grid.AllowUserResizing();
-    if (setting != flexgrid::flexResizeRows && setting != flexgrid::flexResizeBoth &&
-        setting != flexgrid::flexResizeBothUniform)
-        return -1;
-    int fixedRight = 0;
-    for (const Span& c : ColSpans())
-        if (c.Index < grid.FixedCols()) fixedRight = c.Start + c.Size;
-    if (point.x() >= fixedRight) return -1;
-    for (const Span& r : RowSpans())
-        if (std::abs(point.y() - (r.Start + r.Size)) <= ResizeMargin) return r.Index;
+    // Columns are resized by their borders in the fixed rows, rows by theirs in the fixed columns.
+    const int32_t fixed = cols ? grid.FixedRows() : grid.FixedCols();
+    int fixedEnd = 0;
+    for (const Span& span : cols ? RowSpans() : ColSpans())
+        if (span.Index < fixed) fixedEnd = span.Start + span.Size;
+    if ((cols ? point.y() : point.x()) >= fixedEnd) return -1;
+    const int along = cols ? point.x() : point.y();
+    for (const Span& span : cols ? ColSpans() : RowSpans())
+        if (std::abs(along - (span.Start + span.Size)) <= ResizeMargin) return span.Index;
     return -1;
 }
 
@@ -534,8 +522,8 @@ void GridView::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    resizeCol_ = event->button() == Qt::LeftButton ? ResizableColAt(at) : -1;
-    resizeRow_ = event->button() == Qt::LeftButton && resizeCol_ < 0 ? ResizableRowAt(at) : -1;
+    resizeCol_ = event->button() == Qt::LeftButton ? ResizableAt(at, Qt::Horizontal) : -1;
+    resizeRow_ = event->button() == Qt::LeftButton && resizeCol_ < 0 ? ResizableAt(at, Qt::Vertical) : -1;
     if (resizeCol_ >= 0 || resizeRow_ >= 0) {
         resizeStart_ = resizeCol_ >= 0 ? at.x() : at.y();
         resizeOriginal_ = resizeCol_ >= 0 ? grid.ShownColWidth(resizeCol_) : grid.ShownRowHeight(resizeRow_);
@@ -567,8 +555,8 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if (event->buttons() == Qt::NoButton) {
-        if (ResizableColAt(at) >= 0) setCursor(Qt::SplitHCursor);
-        else if (ResizableRowAt(at) >= 0) setCursor(Qt::SplitVCursor);
+        if (ResizableAt(at, Qt::Horizontal) >= 0) setCursor(Qt::SplitHCursor);
+        else if (ResizableAt(at, Qt::Vertical) >= 0) setCursor(Qt::SplitVCursor);
         else setCursor(CursorOf(grid_->MousePointer()));
     }
     const int16_t button = ButtonOf(event->buttons());
@@ -621,7 +609,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* event) {
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    const int32_t col = ResizableColAt(at), row = col < 0 ? ResizableRowAt(at) : -1;
+    const int32_t col = ResizableAt(at, Qt::Horizontal), row = col < 0 ? ResizableAt(at, Qt::Vertical) : -1;
     if (col >= 0 || row >= 0) {
         // A double click on a border fits that column or row to its texts.
         resizeCol_ = resizeRow_ = -1;

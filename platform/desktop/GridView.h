@@ -89,9 +89,9 @@ private:
     void PaintCursor(QPainter& painter) const;
     void SyncScrollBars();
     void SyncEditor();
-    // The border under the point that the person may drag: a column (or row) to resize, else -1.
-    int32_t ResizableColAt(const QPoint& point) const;
-    int32_t ResizableRowAt(const QPoint& point) const;
+    // The border under the point that the person may drag: the column (dragged horizontally) or the
+    // row (vertically) to resize, else -1.
+    int32_t ResizableAt(const QPoint& point, Qt::Orientation drag) const;
     // The dragged border's new size in twips for the pointer at `at`.
     int32_t ResizedTwips(const QPoint& at) const;
     // A key while the editor is open: the line editor's own keys (selection, clipboard) first.
