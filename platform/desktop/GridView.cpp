@@ -21,7 +21,6 @@
 #include "platform/desktop/KeyCodes.h"
 #include "platform/desktop/OleColors.h"
 #include "platform/flexgrid/ComboList.h"
-#include "platform/runtime/Conversions.h"
 
 namespace orvex::desktop {
 namespace {
@@ -285,13 +284,9 @@ void GridView::PaintComboButton(QPainter& painter, QRect& cell) const {
 void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRect& rect) const {
     const FlexGrid& grid = *grid_;
     const bool fixed = row < grid.FixedRows() || col < grid.FixedCols();
-    const suite::PrintableCellStyle style = grid.PrintCellStyle(row, col);
-    const flexgrid::CellStyle& own = grid.CellStyleAt(row, col);
-    QColor back = ToQColor(static_cast<int32_t>(style.BackColor));
-    QColor fore = ToQColor(static_cast<int32_t>(style.ForeColor));
-    const bool frozen = !fixed && (row < grid.FixedRows() + grid.FrozenRows() || col < grid.FixedCols() + grid.FrozenCols());
-    if (frozen && !own.BackColor && grid.BackColorFrozen() != 0) back = ToQColor(grid.BackColorFrozen());
-    if (frozen && !own.ForeColor && grid.ForeColorFrozen() != 0) fore = ToQColor(grid.ForeColorFrozen());
+    const flexgrid::CellLook look = grid.CellLookAt(row, col);
+    QColor back = ToQColor(look.BackColor);
+    QColor fore = ToQColor(look.ForeColor);
     int32_t row1, col1, row2, col2;
     grid.GetSelection(row1, col1, row2, col2);
     const bool cursor = row == grid.Row() && col == grid.Col();
@@ -301,30 +296,30 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
         fore = ToQColor(grid.ForeColorSel());
     }
     painter.fillRect(rect, back);
-    if (own.FloodPercent != 0) {
-        const int width = rect.width() * std::clamp(std::abs(own.FloodPercent), 0, 100) / 100;
-        const QRect flood = own.FloodPercent > 0 ? QRect(rect.x(), rect.y(), width, rect.height())
-                                                 : QRect(rect.right() + 1 - width, rect.y(), width, rect.height());
-        painter.fillRect(flood, ToQColor(own.FloodColor.value_or(grid.BackColorSel())));
+    if (look.FloodPercent != 0) {
+        const int width = rect.width() * std::clamp(std::abs(look.FloodPercent), 0, 100) / 100;
+        const QRect flood = look.FloodPercent > 0 ? QRect(rect.x(), rect.y(), width, rect.height())
+                                                  : QRect(rect.right() + 1 - width, rect.y(), width, rect.height());
+        painter.fillRect(flood, ToQColor(look.FloodColor));
     }
     PaintGridLines(painter, rect, fixed);
 
     QRect inner = rect.adjusted(CellPadding, 0, -CellPadding - 1, -1);
     if (row >= grid.FixedRows() && grid.OutlineBar() != flexgrid::flexOutlineBarNone && col == grid.OutlineCol())
         PaintOutline(painter, row, inner);
-    if (own.Checked != flexgrid::flexNoCheckbox) {
+    if (look.Checked != flexgrid::flexNoCheckbox) {
         QStyleOptionButton box;
         box.rect = QRect(inner.x(), inner.y() + (inner.height() - CheckBoxPixels) / 2, CheckBoxPixels, CheckBoxPixels);
-        const bool checked = own.Checked == flexgrid::flexChecked || own.Checked == flexgrid::flexTSChecked;
-        const bool grayed = own.Checked == flexgrid::flexTSGrayed;
+        const bool checked = look.Checked == flexgrid::flexChecked || look.Checked == flexgrid::flexTSChecked;
+        const bool grayed = look.Checked == flexgrid::flexTSGrayed;
         box.state = QStyle::State_Enabled | (grayed ? QStyle::State_NoChange : checked ? QStyle::State_On : QStyle::State_Off);
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
         inner.setLeft(inner.left() + CheckBoxPixels + CellPadding);
     }
-    if (own.Picture) {
+    if (look.Picture) {
         // Pictures carry their size, not their pixels: the view keeps their place and frames it.
-        const int width = static_cast<int>(std::lround(own.Picture->Width() * 96.0 / 2540.0));
-        const int height = static_cast<int>(std::lround(own.Picture->Height() * 96.0 / 2540.0));
+        const int width = static_cast<int>(std::lround(look.Picture->Width() * 96.0 / 2540.0));
+        const int height = static_cast<int>(std::lround(look.Picture->Height() * 96.0 / 2540.0));
         const QRect place(inner.x(), inner.y() + (inner.height() - height) / 2, width, height);
         painter.setPen(QPen(fore, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -332,17 +327,14 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
         inner.setLeft(inner.left() + width + CellPadding);
     }
 
-    const std::string text = grid.PrintText(row, col);
-    if (text.empty() || inner.width() <= 0) return;
-    const int32_t alignment = runtime::CLng(grid.Cell(flexgrid::flexcpAlignment, row, col));
-    Qt::Alignment flags = style.Alignment == 0 ? Qt::AlignLeft : style.Alignment == 1 ? Qt::AlignHCenter : Qt::AlignRight;
-    const int vertical = alignment == flexgrid::flexAlignGeneral ? 1 : alignment % 3;
-    flags |= vertical == 0 ? Qt::AlignTop : vertical == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
+    if (look.Text.empty() || inner.width() <= 0) return;
+    Qt::Alignment flags = look.Horizontal() == 0 ? Qt::AlignLeft : look.Horizontal() == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+    flags |= look.Vertical() == 0 ? Qt::AlignTop : look.Vertical() == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
     int textFlags = static_cast<int>(flags);
     if (grid.WordWrap()) textFlags |= Qt::TextWordWrap;
-    painter.setFont(ToQFont(grid.CellFontAt(row, col)));
+    painter.setFont(ToQFont(look.Font));
     painter.setPen(fore);
-    QString shown = QString::fromStdString(text);
+    QString shown = QString::fromStdString(look.Text);
     if (!grid.WordWrap()) shown.replace(QLatin1Char('\r'), QString());
     painter.drawText(inner, textFlags, shown);
 }

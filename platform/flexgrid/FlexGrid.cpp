@@ -212,35 +212,6 @@ Variant FlexGrid::Property(int32_t dispid) const { return GetByDispid(*this, dis
 
 void FlexGrid::Property(int32_t dispid, const Variant& value) { SetByDispid(*this, dispid, value); }
 
-// ---- printing -----------------------------------------------------------------------------------
-
-
-std::string FlexGrid::PrintText(int32_t row, int32_t col) const {
-    CheckCell(row, col);
-    return DisplayText(row, col);
-}
-
-suite::PrintableCellStyle FlexGrid::PrintCellStyle(int32_t row, int32_t col) const {
-    CheckCell(row, col);
-    const CellStyle& style = StyleAt(row, col);
-    const bool fixed = row < fixedRows_ || col < fixedCols_;
-    const bool alternate = !fixed && (row - fixedRows_) % 2 == 1;
-    suite::PrintableCellStyle print;
-    print.BackColor = static_cast<uint32_t>(style.BackColor.value_or(
-        fixed ? look_.BackColorFixed : alternate ? look_.BackColorAlternate : look_.BackColor));
-    print.ForeColor = static_cast<uint32_t>(style.ForeColor.value_or(fixed ? look_.ForeColorFixed : look_.ForeColor));
-    const FontValue font = CellFont(row, col);
-    print.Bold = font.Bold;
-    print.Italic = font.Italic;
-    print.Underline = font.Underline;
-    int32_t alignment = *ReadCell(flexcpAlignment, row, col).Get<int32_t>();
-    if (alignment == flexAlignGeneral) {
-        alignment = !fixed && CellVariant(TextMatrix(row, col)).IsNumber() ? flexAlignRightCenter : flexAlignLeftCenter;
-    }
-    print.Alignment = alignment / 3;  // left 0-2, centre 3-5, right 6-8
-    return print;
-}
-
 // ---- the combo-list builder ---------------------------------------------------------------------
 
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ado/Recordset.h"
+#include "platform/flexgrid/CellLook.h"
 #include "platform/flexgrid/CellRow.h"
 #include "platform/flexgrid/CellStyleTable.h"
 #include "platform/flexgrid/FlexGridError.h"
@@ -21,7 +22,6 @@
 #include "platform/flexgrid/SizeTree.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
-#include "platform/suite/PrintableGrid.h"
 #include "platform/runtime/StdFont.h"
 #include "platform/runtime/StdPicture.h"
 #include "platform/runtime/Variant.h"
@@ -59,12 +59,12 @@ public:
 //
 // Properties follow the object model's convention: `Name()` reads, `Name(value)` writes.
 //
-// The members are defined by concern: FlexGrid.cpp (life, host, dimensions, files, printing),
+// The members are defined by concern: FlexGrid.cpp (life, host, dimensions, files),
 // FlexGridCells.cpp (cells and styles), FlexGridSelection.cpp, FlexGridColumns.cpp, FlexGridRows.cpp,
 // FlexGridLook.cpp, FlexGridGeometry.cpp (positions, scrolling, AutoSize), FlexGridOutline.cpp,
 // FlexGridSort.cpp, FlexGridSubtotals.cpp (subtotals, aggregates, FindRow), FlexGridEditor.cpp and
 // FlexGridInput.cpp (mouse, keyboard, drag and drop).
-class FlexGrid : public runtime::Object, public suite::PrintableGrid {
+class FlexGrid : public runtime::Object {
 public:
     FlexGrid();
     ~FlexGrid() override;
@@ -455,9 +455,10 @@ public:
     // The width of the node button at the left of the outline column, which a click toggles.
     static constexpr int32_t OutlineButtonTwips = 16 * 15;
 
-    // ---- what a view paints ------------------------------------------------------------------------
-    // The cell's own settings (check state, picture, flood) and the font it shows; 381 outside the grid.
-    const CellStyle& CellStyleAt(int32_t row, int32_t col) const { CheckCell(row, col); return StyleAt(row, col); }
+    // ---- what a view paints and the printer prints -------------------------------------------------
+    // How the cell looks and reads (see CellLook); 381 outside the grid.
+    CellLook CellLookAt(int32_t row, int32_t col) const;
+    // The font the cell shows, which the open editor takes too; 381 outside the grid.
     FontValue CellFontAt(int32_t row, int32_t col) const { CheckCell(row, col); return CellFont(row, col); }
     // The item of the drop-down list chosen in the open editor (-1: none) and whether the list is down.
     int32_t EditComboIndex() const { return editWindow_ != 0 ? editor_.ComboIndex : -1; }
@@ -580,21 +581,6 @@ public:
     // with OLEDropMode automatic the data's text fills the cells from the one under the point.
     // Nothing happens with OLEDropMode none.
     void UserOLEDrop(FlexDataObjectPtr data, float x, float y, int16_t button = flexLeftButton, int16_t shift = 0);
-
-    // ---- printing: what the grid printer reads ------------------------------------------------------
-    int32_t PrintRows() const override { return Rows(); }
-    int32_t PrintCols() const override { return Cols(); }
-    int32_t PrintFixedRows() const override { return std::min(fixedRows_, Rows()); }
-    int32_t PrintFixedCols() const override { return std::min(fixedCols_, Cols()); }
-    bool PrintRowHidden(int32_t row) const override { return RowHidden(row); }
-    bool PrintColHidden(int32_t col) const override { return ColHidden(col); }
-    int32_t PrintRowHeight(int32_t row) const override { return RowHeight(row); }
-    int32_t PrintColWidth(int32_t col) const override { return ColWidth(col); }
-    std::string PrintText(int32_t row, int32_t col) const override;
-    // The cell's own colours, else the fixed, alternate-row or grid colours; the cell's font.
-    suite::PrintableCellStyle PrintCellStyle(int32_t row, int32_t col) const override;
-    bool PrintGridLines() const override { return look_.GridLines != flexGridNone; }
-    uint32_t PrintGridLineColor() const override { return static_cast<uint32_t>(look_.GridColor); }
 
 private:
     friend class FlexNode;
@@ -735,6 +721,8 @@ private:
     void ChangeColor(CellPropertySettings setting, int32_t top, int32_t left, int32_t bottom, int32_t right,
                      std::optional<int32_t> color);
     runtime::Variant ReadCell(CellPropertySettings setting, int32_t row, int32_t col) const;
+    // The cell's own alignment, else its column's (the fixed alignment in the fixed rows); may be general.
+    int32_t CellAlignment(int32_t row, int32_t col) const;
     FontValue GridFont() const { return FontValue::From(*font_); }
     FontValue CellFont(int32_t row, int32_t col) const;
     int32_t DefaultRowHeight() const;

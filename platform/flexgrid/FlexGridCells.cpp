@@ -136,15 +136,18 @@ Variant FlexGrid::Cell(CellPropertySettings setting, int32_t row1, int32_t col1,
     }
 }
 
+int32_t FlexGrid::CellAlignment(int32_t row, int32_t col) const {
+    const int32_t own = StyleAt(row, col).Alignment;
+    if (own >= 0) return own;
+    return static_cast<int32_t>(row < fixedRows_ ? FixedAlignment(col) : cols_[static_cast<size_t>(col)].Alignment);
+}
+
 Variant FlexGrid::ReadCell(CellPropertySettings setting, int32_t row, int32_t col) const {
     const CellStyle& style = StyleAt(row, col);
-    const ColRecord& column = cols_[static_cast<size_t>(col)];
     switch (setting) {
         case flexcpText: return TextMatrix(row, col);
         case flexcpTextStyle: return style.TextStyle;
-        case flexcpAlignment:
-            if (style.Alignment >= 0) return style.Alignment;
-            return static_cast<int32_t>(row < fixedRows_ ? FixedAlignment(col) : column.Alignment);
+        case flexcpAlignment: return CellAlignment(row, col);
         case flexcpPicture:
             return style.Picture ? Variant(style.Picture) : Variant(nullptr);
         case flexcpPictureAlignment: return style.PictureAlignment;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/flexgrid/FlexGridDetail.h"
+#include "platform/flexgrid/GridValues.h"
 
 namespace orvex::flexgrid {
 
@@ -99,6 +100,38 @@ void FlexGrid::FontSize(double points) {
 
 void FlexGrid::Metrics(std::shared_ptr<const TextMetrics> metrics) {
     metrics_ = metrics ? std::move(metrics) : DefaultMetrics();
+}
+
+// ---- the look of a cell -------------------------------------------------------------------------
+
+CellLook FlexGrid::CellLookAt(int32_t row, int32_t col) const {
+    CheckCell(row, col);
+    const CellStyle& style = StyleAt(row, col);
+    const bool fixed = row < fixedRows_ || col < fixedCols_;
+    const bool frozen = !fixed && (row < fixedRows_ + frozenRows_ || col < fixedCols_ + frozenCols_);
+    const bool alternate = !fixed && (row - fixedRows_) % 2 == 1;
+    CellLook look;
+    look.Text = DisplayText(row, col);
+    int32_t back = look_.BackColor, fore = look_.ForeColor;
+    if (fixed) {
+        back = look_.BackColorFixed;
+        fore = look_.ForeColorFixed;
+    } else {
+        if (alternate) back = look_.BackColorAlternate;
+        if (frozen && look_.BackColorFrozen != 0) back = look_.BackColorFrozen;
+        if (frozen && look_.ForeColorFrozen != 0) fore = look_.ForeColorFrozen;
+    }
+    look.BackColor = style.BackColor.value_or(back);
+    look.ForeColor = style.ForeColor.value_or(fore);
+    look.Font = CellFont(row, col);
+    const int32_t alignment = CellAlignment(row, col);
+    if (alignment != flexAlignGeneral) look.Alignment = static_cast<AlignmentSettings>(alignment);
+    else if (!fixed && CellVariant(TextMatrix(row, col)).IsNumber()) look.Alignment = flexAlignRightCenter;
+    look.Checked = static_cast<CellCheckedSettings>(style.Checked);
+    look.Picture = style.Picture;
+    look.FloodPercent = style.FloodPercent;
+    look.FloodColor = style.FloodColor.value_or(look_.BackColorSel);
+    return look;
 }
 
 }  // namespace orvex::flexgrid

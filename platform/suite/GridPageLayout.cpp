@@ -1,6 +1,6 @@
 #include "platform/suite/GridPageLayout.h"
 
-#include "platform/suite/PrintableGrid.h"
+#include "platform/flexgrid/FlexGrid.h"
 
 namespace orvex::suite::GridPageLayout {
 namespace {
@@ -45,13 +45,11 @@ std::vector<std::vector<int32_t>> Chunks(const std::vector<int32_t>& items, int3
 
 }  // namespace
 
-std::vector<GridPage> Pages(const PrintableGrid& grid, int32_t width, int32_t height) {
-    auto rowHeight = [&](int32_t row) { return grid.PrintRowHeight(row); };
-    auto colWidth = [&](int32_t col) { return grid.PrintColWidth(col); };
-    Split rows = Visible(grid.PrintRows(), grid.PrintFixedRows(), [&](int32_t r) { return grid.PrintRowHidden(r); },
-                         rowHeight);
-    Split cols = Visible(grid.PrintCols(), grid.PrintFixedCols(), [&](int32_t c) { return grid.PrintColHidden(c); },
-                         colWidth);
+std::vector<GridPage> Pages(const flexgrid::FlexGrid& grid, int32_t width, int32_t height) {
+    auto rowHeight = [&](int32_t row) { return grid.RowHeight(row); };
+    auto colWidth = [&](int32_t col) { return grid.ColWidth(col); };
+    Split rows = Visible(grid.Rows(), grid.FixedRows(), [&](int32_t r) { return grid.RowHidden(r); }, rowHeight);
+    Split cols = Visible(grid.Cols(), grid.FixedCols(), [&](int32_t c) { return grid.ColHidden(c); }, colWidth);
 
     std::vector<GridPage> pages;
     for (const auto& rowChunk : Chunks(rows.Scrolling, height - rows.FixedSize, rowHeight)) {

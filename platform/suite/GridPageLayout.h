@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvex::suite {
+namespace orvex::flexgrid {
+class FlexGrid;
+}
 
-class PrintableGrid;
+namespace orvex::suite {
 
 // One printed page of a grid: the rows and columns it shows, top to bottom and left to right. The
 // grid's visible header rows lead every page's rows, its visible fixed columns every page's columns.
@@ -19,7 +21,7 @@ struct GridPage {
 // or column larger than a page gets a page of its own and is cut at its edge.
 namespace GridPageLayout {
 
-std::vector<GridPage> Pages(const PrintableGrid& grid, int32_t width, int32_t height);
+std::vector<GridPage> Pages(const flexgrid::FlexGrid& grid, int32_t width, int32_t height);
 
 }  // namespace GridPageLayout
 }  // namespace orvex::suite

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
 #include "platform/suite/GridPageLayout.h"
 #include "platform/suite/PrintOutput.h"
@@ -82,19 +83,19 @@ void ShowLine(cairo_t* cr, const std::string& line, double x, double y, bool und
     cairo_stroke(cr);
 }
 
-void DrawCell(cairo_t* cr, const PrintableGrid& grid, int32_t row, int32_t col, double x, double y, double w,
+void DrawCell(cairo_t* cr, const flexgrid::FlexGrid& grid, int32_t row, int32_t col, double x, double y, double w,
               double h) {
-    PrintableCellStyle style = grid.PrintCellStyle(row, col);
-    SetColor(cr, style.BackColor);
+    const flexgrid::CellLook look = grid.CellLookAt(row, col);
+    SetColor(cr, static_cast<uint32_t>(look.BackColor));
     cairo_rectangle(cr, x, y, w, h);
     cairo_fill(cr);
 
-    std::vector<std::string> lines = Lines(grid.PrintText(row, col));
+    std::vector<std::string> lines = Lines(look.Text);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
-    SelectFont(cr, CellFontSize, style.Bold, style.Italic);
-    SetColor(cr, style.ForeColor);
+    SelectFont(cr, CellFontSize, look.Font.Bold, look.Font.Italic);
+    SetColor(cr, static_cast<uint32_t>(look.ForeColor));
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     // One line sits in the middle of the cell; several start at its top.
@@ -103,15 +104,15 @@ void DrawCell(cairo_t* cr, const PrintableGrid& grid, int32_t row, int32_t col, 
         cairo_text_extents_t extents;
         cairo_text_extents(cr, line.c_str(), &extents);
         double left = x + CellPadding;
-        if (style.Alignment == 1) left = x + (w - extents.x_advance) / 2;
-        if (style.Alignment == 2) left = x + w - CellPadding - extents.x_advance;
-        if (!line.empty()) ShowLine(cr, line, left, baseline, style.Underline);
+        if (look.Horizontal() == 1) left = x + (w - extents.x_advance) / 2;
+        if (look.Horizontal() == 2) left = x + w - CellPadding - extents.x_advance;
+        if (!line.empty()) ShowLine(cr, line, left, baseline, look.Font.Underline);
         baseline += font.height;
     }
     cairo_restore(cr);
 
-    if (grid.PrintGridLines()) {
-        SetColor(cr, grid.PrintGridLineColor());
+    if (grid.GridLines() != flexgrid::flexGridNone) {
+        SetColor(cr, static_cast<uint32_t>(grid.GridColor()));
         cairo_set_line_width(cr, 0.5);
         cairo_rectangle(cr, x, y, w, h);
         cairo_stroke(cr);
@@ -122,7 +123,7 @@ struct Area {
     int32_t Left, Top, Width, Height, PageWidth, PageHeight;
 };
 
-void DrawPage(cairo_t* cr, const PrintableGrid& grid, const GridPage& page, const Area& area, const std::string& title,
+void DrawPage(cairo_t* cr, const flexgrid::FlexGrid& grid, const GridPage& page, const Area& area, const std::string& title,
               int number, int count) {
     int32_t top = area.Top;
     if (!title.empty()) {
@@ -132,10 +133,10 @@ void DrawPage(cairo_t* cr, const PrintableGrid& grid, const GridPage& page, cons
         top += TitleBlock;
     }
     for (int32_t row : page.Rows) {
-        int32_t height = grid.PrintRowHeight(row);
+        int32_t height = grid.RowHeight(row);
         int32_t left = area.Left;
         for (int32_t col : page.Cols) {
-            int32_t width = grid.PrintColWidth(col);
+            int32_t width = grid.ColWidth(col);
             DrawCell(cr, grid, row, col, Points(left), Points(top), Points(width), Points(height));
             left += width;
         }
@@ -169,7 +170,7 @@ cairo_status_t WritePdf(void* closure, const unsigned char* data, unsigned int l
 
 }  // namespace
 
-void GridPrinter::PrintGrid(PrintableGrid& Grid, std::string& DocumentTitle, bool& Preview, int32_t& Orientation,
+void GridPrinter::PrintGrid(flexgrid::FlexGrid& Grid, std::string& DocumentTitle, bool& Preview, int32_t& Orientation,
                             int32_t& MarginLeft, int32_t& MarginTop, int32_t& MarginRight, int32_t& MarginBottom) {
     if (Orientation != orPortrait && Orientation != orLandscape) runtime::Raise(runtime::err::InvalidPropertyValue);
     if (MarginLeft < 0 || MarginTop < 0 || MarginRight < 0 || MarginBottom < 0) {

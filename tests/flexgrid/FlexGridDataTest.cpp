@@ -177,6 +177,58 @@ TEST(FlexGridData, EmptyObjectClearsACellsOwnColourAndFont) {
     EXPECT_EQ(*grid.Cell(flexcpFontBold, 1, 1).Get<bool>(), true);
 }
 
+// What a view paints and the printer prints: each setting the cell's own, else the grid's for the cell's
+// place; a general alignment shows numbers at the right, except in fixed cells.
+TEST(FlexGridData, ACellsLookIsItsOwnSettingsElseTheGridsForItsPlace) {
+    FlexGrid grid;
+    grid.Rows(6);
+    grid.Cols(3);
+    grid.FrozenRows(1);
+    grid.BackColorFixed(0x101010);
+    grid.ForeColorFixed(0x202020);
+    grid.BackColorFrozen(0x303030);
+    grid.ForeColorFrozen(0x404040);
+    grid.BackColorAlternate(0x505050);
+    grid.BackColor(0x606060);
+    grid.ForeColor(0x707070);
+    grid.ColFormat(2, "#,##0.00");
+    grid.TextMatrix(0, 1, "12");
+    grid.TextMatrix(1, 2, "1234.5");
+    grid.TextMatrix(2, 1, "abc");
+    grid.TextMatrix(3, 1, "-7");
+    grid.TextMatrix(4, 1, "8");
+    grid.SetCell(flexcpBackColor, 1, 2, 0xA0A0A0);
+    grid.SetCell(flexcpAlignment, 4, 1, static_cast<int32_t>(flexAlignCenterBottom));
+    grid.SetCell(flexcpFontBold, 4, 1, true);
+    const struct {
+        int32_t row, col;
+        const char* text;
+        int32_t back, fore;
+        AlignmentSettings alignment;
+        bool bold;
+    } cases[] = {
+        {0, 1, "12", 0x101010, 0x202020, flexAlignLeftCenter, false},            // fixed
+        {1, 0, "", 0x101010, 0x202020, flexAlignLeftCenter, false},              // fixed before frozen
+        {1, 2, "1,234.50", 0xA0A0A0, 0x404040, flexAlignRightCenter, false},     // frozen, own back colour
+        {2, 1, "abc", 0x505050, 0x707070, flexAlignLeftCenter, false},           // every other scrolled row
+        {3, 1, "-7", 0x606060, 0x707070, flexAlignRightCenter, false},
+        {4, 1, "8", 0x505050, 0x707070, flexAlignCenterBottom, true},            // own alignment and font
+    };
+    for (const auto& c : cases) {
+        const CellLook look = grid.CellLookAt(c.row, c.col);
+        EXPECT_EQ(look.Text, c.text) << c.row << "," << c.col;
+        EXPECT_EQ(look.BackColor, c.back) << c.row << "," << c.col;
+        EXPECT_EQ(look.ForeColor, c.fore) << c.row << "," << c.col;
+        EXPECT_EQ(look.Alignment, c.alignment) << c.row << "," << c.col;
+        EXPECT_EQ(look.Font.Bold, c.bold) << c.row << "," << c.col;
+    }
+    // A frozen colour of 0 is none: the frozen row shows the grid's colours.
+    grid.BackColorFrozen(0);
+    EXPECT_EQ(grid.CellLookAt(1, 1).BackColor, 0x606060);
+    EXPECT_EQ(grid.CellLookAt(1, 1).ForeColor, 0x404040);
+    EXPECT_EQ(ErrorOf([&] { grid.CellLookAt(6, 0); }), 381);
+}
+
 TEST(FlexGridData, PictureAndFontSettingsAreObjects) {
     FlexGrid grid;
     auto picture = std::make_shared<runtime::StdPicture>(100, 100);

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
+#include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/suite/PrintOutput.h"
@@ -26,44 +26,32 @@ namespace orvex::suite {
 namespace {
 
 using orvex::testing::TestEnvironment;
+using runtime::Variant;
 
-// A grid of texts "R<row>C<col>" with header texts "Head<col>" in its fixed rows.
-class TestGrid : public PrintableGrid {
-public:
-    TestGrid(int32_t rows, int32_t cols, int32_t fixedRows = 1, int32_t fixedCols = 0)
-        : rows_(rows), cols_(cols), fixedRows_(fixedRows), fixedCols_(fixedCols) {}
-
-    int32_t PrintRows() const override { return rows_; }
-    int32_t PrintCols() const override { return cols_; }
-    int32_t PrintFixedRows() const override { return fixedRows_; }
-    int32_t PrintFixedCols() const override { return fixedCols_; }
-    bool PrintRowHidden(int32_t row) const override { return hiddenRows.count(row) > 0; }
-    bool PrintColHidden(int32_t col) const override { return hiddenCols.count(col) > 0; }
-    int32_t PrintRowHeight(int32_t row) const override { return rowHeights.count(row) ? rowHeights.at(row) : 240; }
-    int32_t PrintColWidth(int32_t col) const override { return colWidths.count(col) ? colWidths.at(col) : 1500; }
-    std::string PrintText(int32_t row, int32_t col) const override {
-        if (texts.count({row, col})) return texts.at({row, col});
-        if (row < fixedRows_) return "Head" + std::to_string(col);
-        return "R" + std::to_string(row) + "C" + std::to_string(col);
+// Fills a grid with texts "R<row>C<col>" and header texts "Head<col>" in its fixed rows, rows 240 twips
+// high and columns 1500 wide, colours, fonts and alignments varying by row, and grid lines.
+void Fill(flexgrid::FlexGrid& grid, int32_t rows, int32_t cols, int32_t fixedRows = 1, int32_t fixedCols = 0) {
+    grid.Rows(rows);
+    grid.Cols(cols);
+    grid.FixedRows(fixedRows);
+    grid.FixedCols(fixedCols);
+    grid.GridLines(flexgrid::flexGridFlat);
+    grid.GridColor(0xC0C0C0);
+    for (int32_t col = 0; col < cols; ++col) grid.ColWidth(col, 1500);
+    for (int32_t row = 0; row < rows; ++row) {
+        grid.RowHeight(row, 240);
+        for (int32_t col = 0; col < cols; ++col)
+            grid.TextMatrix(row, col, row < fixedRows ? "Head" + std::to_string(col)
+                                                      : "R" + std::to_string(row) + "C" + std::to_string(col));
+        auto set = [&](flexgrid::CellPropertySettings setting, const Variant& value) {
+            grid.SetCell(setting, row, 0, row, cols - 1, value);
+        };
+        set(flexgrid::flexcpBackColor, static_cast<int32_t>(row % 2 ? 0x80000005u : 0xE0FFFFu));
+        set(flexgrid::flexcpFontBold, row < fixedRows);
+        set(flexgrid::flexcpFontUnderline, row == 3);
+        set(flexgrid::flexcpAlignment, row % 3 * 3 + flexgrid::flexAlignLeftCenter);  // left, centre, right
     }
-    PrintableCellStyle PrintCellStyle(int32_t row, int32_t) const override {
-        PrintableCellStyle style;
-        style.BackColor = row % 2 ? 0x80000005u : 0xE0FFFFu;
-        style.Bold = row < fixedRows_;
-        style.Underline = row == 3;
-        style.Alignment = row % 3;
-        return style;
-    }
-    bool PrintGridLines() const override { return true; }
-    uint32_t PrintGridLineColor() const override { return 0xC0C0C0; }
-
-    std::map<int32_t, int32_t> rowHeights, colWidths;
-    std::map<int32_t, bool> hiddenRows, hiddenCols;
-    std::map<std::pair<int32_t, int32_t>, std::string> texts;
-
-private:
-    int32_t rows_, cols_, fixedRows_, fixedCols_;
-};
+}
 
 struct PrintArgs {
     std::string title = "Customers";
@@ -72,7 +60,7 @@ struct PrintArgs {
     int32_t left = 720, top = 720, right = 720, bottom = 720;
 };
 
-void Print(GridPrinter& printer, PrintableGrid& grid, PrintArgs args) {
+void Print(GridPrinter& printer, flexgrid::FlexGrid& grid, PrintArgs args) {
     printer.PrintGrid(grid, args.title, args.preview, args.orientation, args.left, args.top, args.right, args.bottom);
 }
 
@@ -91,6 +79,31 @@ std::vector<std::string> PageTexts(const std::filesystem::path& pdf) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Whether the first page of a PDF, as pdftoppm draws it at 36 dots per inch, has a pixel of the colour
+// (red, green, blue).
+bool FirstPageHasColour(const std::filesystem::path& pdf, uint8_t red, uint8_t green, uint8_t blue) {
+    std::string command = "pdftoppm -r 36 -f 1 -l 1 '" + pdf.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string image;
+    char buffer[4096];
+    for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) image.append(buffer, n);
+    EXPECT_TRUE(pipe != nullptr && pclose(pipe) == 0) << "pdftoppm (poppler-utils) failed";
+    // A binary PPM: "P6", width, height, 255, one white-space character, then three bytes a pixel.
+    std::istringstream header(image);
+    std::string magic;
+    size_t width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(image.size(), start + width * height * 3);
+    for (size_t at = start; at + 2 < image.size(); at += 3) {
+        if (static_cast<uint8_t>(image[at]) == red && static_cast<uint8_t>(image[at + 1]) == green &&
+            static_cast<uint8_t>(image[at + 2]) == blue)
+            return true;
+    }
+    return false;
+}
 
 // Writes an executable script into a scratch bin folder that leads PATH for the test.
 class GridPrinterTest : public ::testing::Test {
@@ -135,10 +148,11 @@ TEST_F(GridPrinterTest, LaysRowsOutOnPagesWithTitleHeaderAndPageNumbers) {
         int32_t lastRowOnPage1;
     };
     for (Case c : {Case{orPortrait, 3, 56}, Case{orLandscape, 3, 41}}) {
-        TestGrid grid(121, 3);
-        grid.hiddenRows[5] = true;
-        grid.rowHeights[6] = 0;
-        grid.hiddenCols[2] = true;
+        flexgrid::FlexGrid grid;
+        Fill(grid, 121, 3);
+        grid.RowHidden(5, true);
+        grid.RowHeight(6, 0);
+        grid.ColHidden(2, true);
         PrintArgs args;
         args.orientation = c.orientation;
         Print(printer, grid, args);
@@ -168,9 +182,10 @@ TEST_F(GridPrinterTest, LaysRowsOutOnPagesWithTitleHeaderAndPageNumbers) {
 
 TEST_F(GridPrinterTest, ContinuesWideColumnsAcrossPagesRepeatingFixedColumns) {
     // 10800 twips across: the fixed column of 1500 and three columns of 3000 fit on a page.
-    TestGrid grid(4, 7, 1, 1);
-    for (int32_t c = 1; c < 7; ++c) grid.colWidths[c] = 3000;
-    grid.texts[{2, 5}] = "Ünïcödé & <text>";
+    flexgrid::FlexGrid grid;
+    Fill(grid, 4, 7, 1, 1);
+    for (int32_t c = 1; c < 7; ++c) grid.ColWidth(c, 3000);
+    grid.TextMatrix(2, 5, "Ünïcödé & <text>");
     Print(printer, grid, {});
     ASSERT_EQ(printer.PageCount(), 2);
     auto pages = PageTexts(printer.OutputFile());
@@ -181,9 +196,26 @@ TEST_F(GridPrinterTest, ContinuesWideColumnsAcrossPagesRepeatingFixedColumns) {
     EXPECT_FALSE(Has(pages[1], "R1C3"));
 }
 
+// Cells are printed as the grid shows them: a frozen row in the frozen colours, a cell's own colour over them.
+TEST_F(GridPrinterTest, PrintsFrozenCellsInTheFrozenColoursUnlessTheyHaveTheirOwn) {
+    for (const int32_t frozenRows : {1, 0}) {
+        flexgrid::FlexGrid grid;
+        grid.Rows(4);
+        grid.Cols(2);
+        grid.FixedCols(0);
+        grid.FrozenRows(frozenRows);
+        grid.BackColorFrozen(0x00C000);  // green
+        grid.SetCell(flexgrid::flexcpBackColor, 1, 1, 0xFF0000);  // blue: &H00BBGGRR
+        Print(printer, grid, {});
+        EXPECT_EQ(FirstPageHasColour(printer.OutputFile(), 0, 0xC0, 0), frozenRows == 1) << frozenRows;
+        EXPECT_TRUE(FirstPageHasColour(printer.OutputFile(), 0, 0, 0xFF)) << frozenRows;
+    }
+}
+
 TEST_F(GridPrinterTest, PrintsAnEmptyGridAsOnePageAndNamesFilesSafely) {
     runtime::ScopedClock clock(std::make_shared<runtime::VirtualClock>());
-    TestGrid grid(1, 2);
+    flexgrid::FlexGrid grid;
+    Fill(grid, 1, 2);
     PrintArgs args;
     args.title = "../../etc/Report: 1/2";
     Print(printer, grid, args);
@@ -218,7 +250,8 @@ TEST_F(GridPrinterTest, RefusesBadArgumentsBeforeWritingAnything) {
         {"no width left", with([](PrintArgs& a) { a.left = a.right = 6000; })},
         {"no height left", with([](PrintArgs& a) { a.top = 14000; })},
     };
-    TestGrid grid(3, 2);
+    flexgrid::FlexGrid grid;
+    Fill(grid, 3, 2);
     for (const auto& c : cases) {
         try {
             Print(printer, grid, c.args);
@@ -234,7 +267,8 @@ TEST_F(GridPrinterTest, RefusesBadArgumentsBeforeWritingAnything) {
 // raises the file error and leaves the print folder as it was, the earlier prints untouched.
 TEST_F(GridPrinterTest, AFailedPrintLeavesThePrintFolderAsItWas) {
     runtime::ScopedClock clock(std::make_shared<runtime::VirtualClock>());
-    TestGrid grid(3, 2);
+    flexgrid::FlexGrid grid;
+    Fill(grid, 3, 2);
     Print(printer, grid, PrintArgs{});
     const std::filesystem::path earlier = printer.OutputFile();
     const std::string printed = Read(earlier);
@@ -260,7 +294,8 @@ TEST_F(GridPrinterTest, AFailedPrintLeavesThePrintFolderAsItWas) {
 TEST_F(GridPrinterTest, HandsPrintsToTheSpoolerAndPreviewsToTheViewer) {
     Script("lp", "echo \"$@\" >> '" + Log().string() + "'");
     Script("xdg-open", "echo \"open $1\" >> '" + Log().string() + "'");
-    TestGrid grid(3, 2);
+    flexgrid::FlexGrid grid;
+    Fill(grid, 3, 2);
 
     Print(printer, grid, {});  // no printer configured: only the file
     EXPECT_FALSE(std::filesystem::exists(Log()));
@@ -282,7 +317,8 @@ TEST_F(GridPrinterTest, HandsPrintsToTheSpoolerAndPreviewsToTheViewer) {
 TEST_F(GridPrinterTest, ReportsASpoolerThatRefusesTheJob) {
     Script("lp", "exit 1");
     setenv("ORVEX_PRINTER", "broken", 1);
-    TestGrid grid(3, 2);
+    flexgrid::FlexGrid grid;
+    Fill(grid, 3, 2);
     try {
         Print(printer, grid, {});
         FAIL() << "no error";
