@@ -117,6 +117,13 @@ void GridView::ColsChanged(int32_t) {
     ScheduleFollow();
 }
 
+// The cursor and the selection are painted in every cell they cross, and a scroll moves every cell and
+// the bars: the view follows the whole grid.
+void GridView::PlaceChanged() {
+    changes_.Layout = true;
+    ScheduleFollow();
+}
+
 void GridView::ScheduleFollow() {
     if (changes_.Pending) return;
     changes_.Pending = true;

@@ -32,9 +32,10 @@ using PostInput = std::function<void(std::function<void()>)>;
 // pixel's twips are what the engine hit-tests, so a click reaches the cell painted under it. The
 // screen's twips per pixel set the scale (15 at 96 dots per inch).
 //
-// The view follows the engine by itself: told which cells, rows or columns changed, it repaints them
-// at the next turn of Qt's loop (the changed cells in view, or everything when rows or columns
-// changed), so a program never has to call Sync after changing the grid.
+// The view follows the engine by itself: told which cells, rows or columns changed, or that the cursor,
+// the selection or the scroll position moved, it repaints them at the next turn of Qt's loop (the
+// changed cells in view, or everything otherwise), so a program never has to call Sync after changing
+// the grid.
 class GridView : public QWidget, private flexgrid::GridObserver {
 public:
     static constexpr int TwipsPerPixel = 15;  // the scale until the screen says otherwise
@@ -100,6 +101,7 @@ private:
     void CellsChanged(int32_t row1, int32_t col1, int32_t row2, int32_t col2) override;
     void RowsChanged(int32_t row) override;
     void ColsChanged(int32_t col) override;
+    void PlaceChanged() override;
     // Repaints what the engine said changed, once per turn of Qt's loop.
     void ScheduleFollow();
     void FollowEngine();

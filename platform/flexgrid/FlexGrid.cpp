@@ -195,6 +195,7 @@ void FlexGrid::ClampCursorAndScroll() {
     };
     topRow_ = scrolled(topRow_, std::min(fixedRows_ + frozenRows_, Rows()), Rows());
     leftCol_ = scrolled(leftCol_, std::min(fixedCols_ + frozenCols_, Cols()), Cols());
+    ChangedPlace();
 }
 
 // ---- files and members by number ----------------------------------------------------------------

@@ -764,6 +764,10 @@ private:
         if (views_.empty() || look_.Redraw == flexRDNone) return;
         for (GridObserver* view : views_) view->ColsChanged(col);
     }
+    void ChangedPlace() {
+        if (views_.empty() || look_.Redraw == flexRDNone) return;
+        for (GridObserver* view : views_) view->PlaceChanged();
+    }
     // Keeps node objects, borders and the editor on their rows and has the row offsets built again:
     // newIndex(old) is -1 for a removed row.
     void RemapRows(const std::function<int32_t(int32_t)>& newIndex);

@@ -246,6 +246,7 @@ std::pair<float, float> FlexGrid::CellCenter(int32_t row, int32_t col) const {
 void FlexGrid::ScrollIntoView(int32_t row, int32_t col) {
     topRow_ = RowAxis().ScrolledTo(row, ClientHeight());
     leftCol_ = ColAxis().ScrolledTo(col, ClientWidth());
+    ChangedPlace();
 }
 
 // ---- sizes --------------------------------------------------------------------------------------

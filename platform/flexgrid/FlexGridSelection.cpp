@@ -46,6 +46,7 @@ void FlexGrid::MoveCursor(int32_t row, int32_t col, bool extendSelection, bool b
         if (cancel || row >= Rows() || col >= Cols()) return;
         row_ = row;
         col_ = col;
+        ChangedPlace();
         if (byUser) ScrollIntoView(row, col);
         Raise([&](FlexGridEvents& e) { e.AfterRowColChange(oldRow, oldCol, row, col); });
         Raise([](FlexGridEvents& e) { e.RowColChange(); });
@@ -64,6 +65,7 @@ void FlexGrid::SetSelection(int32_t rowSel, int32_t colSel, bool raise) {
     if (rowSel == rowSel_ && colSel == colSel_) return;
     rowSel_ = rowSel;
     colSel_ = colSel;
+    ChangedPlace();
     if (raise) Raise([](FlexGridEvents& e) { e.SelChange(); });
 }
 
@@ -92,6 +94,7 @@ bool FlexGrid::IsSelected(int32_t row) const {
 void FlexGrid::IsSelected(int32_t row, bool selected) {
     CheckRow(row);
     rows_[static_cast<size_t>(row)].Selected = selected;
+    ChangedPlace();
 }
 
 int32_t FlexGrid::SelectedRows() const {
@@ -121,11 +124,13 @@ void FlexGrid::ShowCell(int32_t row, int32_t col) {
 void FlexGrid::TopRow(int32_t row) {
     CheckRow(row);
     topRow_ = std::max(row, fixedRows_ + frozenRows_);
+    ChangedPlace();
 }
 
 void FlexGrid::LeftCol(int32_t col) {
     CheckCol(col);
     leftCol_ = std::max(col, fixedCols_ + frozenCols_);
+    ChangedPlace();
 }
 
 std::string FlexGrid::Clip() const {

@@ -15,6 +15,8 @@ public:
     virtual void RowsChanged(int32_t row) = 0;
     // Columns from `col` on were added, removed, sized, hidden or shown.
     virtual void ColsChanged(int32_t col) = 0;
+    // The current cell, the selection or the first row or column in view (TopRow, LeftCol) moved.
+    virtual void PlaceChanged() = 0;
 };
 
 }  // namespace orvex::flexgrid
