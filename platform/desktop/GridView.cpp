@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
@@ -20,7 +21,9 @@
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/KeyCodes.h"
 #include "platform/desktop/OleColors.h"
+#include "platform/desktop/Pictures.h"
 #include "platform/flexgrid/ComboList.h"
+#include "platform/suite/CellPicture.h"
 
 namespace orvex::desktop {
 namespace {
@@ -323,16 +326,7 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
         inner.setLeft(inner.left() + CheckBoxPixels + CellPadding);
     }
-    if (look.Picture) {
-        // Pictures carry their size, not their pixels: the view keeps their place and frames it.
-        const int width = static_cast<int>(std::lround(look.Picture->Width() * 96.0 / 2540.0));
-        const int height = static_cast<int>(std::lround(look.Picture->Height() * 96.0 / 2540.0));
-        const QRect place(inner.x(), inner.y() + (inner.height() - height) / 2, width, height);
-        painter.setPen(QPen(fore, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(place & inner);
-        inner.setLeft(inner.left() + width + CellPadding);
-    }
+    if (look.Picture) PaintPicture(painter, *look.Picture, look.PictureAlignment, fore, inner);
 
     if (look.Text.empty() || inner.width() <= 0) return;
     Qt::Alignment flags = look.Horizontal() == 0 ? Qt::AlignLeft : look.Horizontal() == 1 ? Qt::AlignHCenter : Qt::AlignRight;
@@ -344,6 +338,36 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
     QString shown = QString::fromStdString(look.Text);
     if (!grid.WordWrap()) shown.replace(QLatin1Char('\r'), QString());
     painter.drawText(inner, textFlags, shown);
+}
+
+// The picture at the screen's scale, in its place in the cell and cut at the cell's edges; the text keeps
+// the room the picture leaves it. A picture with a size but no pixels shows its place framed.
+void GridView::PaintPicture(QPainter& painter, const runtime::StdPicture& picture, int32_t alignment,
+                            const QColor& fore, QRect& inner) const {
+    constexpr double TwipsPerHimetric = 1440.0 / 2540.0;
+    const suite::CellPicture place = suite::CellPicture::Place(
+        inner.x(), inner.y(), inner.width(), inner.height(), std::round(picture.Width() * TwipsPerHimetric / scale_),
+        std::round(picture.Height() * TwipsPerHimetric / scale_), alignment, CellPadding);
+    const QRect target(static_cast<int>(std::lround(place.Left)), static_cast<int>(std::lround(place.Top)),
+                       static_cast<int>(std::lround(place.Width)), static_cast<int>(std::lround(place.Height)));
+    painter.save();
+    painter.setClipRect(inner, Qt::IntersectClip);
+    if (!picture.HasPixels()) {
+        painter.setPen(QPen(fore, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(target);
+    } else {
+        const QImage image = ToQImage(picture);
+        if (place.Tiled) {
+            const QImage tile = image.scaled(target.size());
+            painter.drawTiledPixmap(inner, QPixmap::fromImage(tile), inner.topLeft() - target.topLeft());
+        } else {
+            painter.drawImage(target, image);
+        }
+    }
+    painter.restore();
+    inner.setLeft(static_cast<int>(std::lround(place.TextLeft)));
+    inner.setRight(static_cast<int>(std::lround(place.TextRight)) - 1);
 }
 
 void GridView::PaintOutline(QPainter& painter, int32_t row, QRect& rect) const {

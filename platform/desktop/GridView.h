@@ -84,6 +84,8 @@ private:
     float TwipsOf(int pixel) const { return static_cast<float>(pixel * scale_); }
     QRect ClientRect() const;
     void PaintCell(QPainter& painter, int32_t row, int32_t col, const QRect& rect) const;
+    void PaintPicture(QPainter& painter, const runtime::StdPicture& picture, int32_t alignment, const QColor& fore,
+                      QRect& inner) const;
     void PaintOutline(QPainter& painter, int32_t row, QRect& rect) const;
     void PaintGridLines(QPainter& painter, const QRect& rect, bool fixed) const;
     void PaintComboButton(QPainter& painter, QRect& rect) const;

@@ -25,6 +25,8 @@ struct CellLook {
     AlignmentSettings Alignment = flexAlignLeftCenter;
     CellCheckedSettings Checked = flexNoCheckbox;
     runtime::StdPicturePtr Picture;
+    // Where the picture sits in the cell (a corner, an edge's middle, the centre, stretched or tiled).
+    PictureAlignmentSettings PictureAlignment = flexPicAlignLeftTop;
     // The bar filling the cell: a percentage of its width from the left, from the right when negative,
     // in the cell's flood colour, else the selection's back colour.
     int32_t FloodPercent = 0;

@@ -129,6 +129,7 @@ CellLook FlexGrid::CellLookAt(int32_t row, int32_t col) const {
     else if (!fixed && CellVariant(TextMatrix(row, col)).IsNumber()) look.Alignment = flexAlignRightCenter;
     look.Checked = static_cast<CellCheckedSettings>(style.Checked);
     look.Picture = style.Picture;
+    look.PictureAlignment = static_cast<PictureAlignmentSettings>(style.PictureAlignment);
     look.FloodPercent = style.FloodPercent;
     look.FloodColor = style.FloodColor.value_or(look_.BackColorSel);
     return look;

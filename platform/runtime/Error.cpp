@@ -71,6 +71,7 @@ const std::map<int32_t, const char*>& Texts() {
         {451, "Property let procedure not defined and property get procedure did not return an object"},
         {453, "Specified DLL function not found"},
         {457, "This key is already associated with an element of this collection"},
+        {481, "Invalid picture"},
     };
     return texts;
 }

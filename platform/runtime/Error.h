@@ -55,6 +55,7 @@ inline constexpr int32_t PropertyReadOnly = 383;
 inline constexpr int32_t ObjectRequired = 424;
 inline constexpr int32_t CannotCreateObject = 429;
 inline constexpr int32_t NotSupported = 438;
+inline constexpr int32_t InvalidPicture = 481;
 inline constexpr int32_t ArgumentNotOptional = 449;
 inline constexpr int32_t KeyAlreadyAssociated = 457;
 }  // namespace err

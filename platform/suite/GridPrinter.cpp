@@ -10,6 +10,7 @@
 
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Error.h"
+#include "platform/suite/CellPicture.h"
 #include "platform/suite/GridPageLayout.h"
 #include "platform/suite/PrintOutput.h"
 #include "platform/win32/FileDescriptor.h"
@@ -30,7 +31,9 @@ constexpr double CellFontSize = 8.0;
 constexpr double TitleFontSize = 12.0;
 constexpr double CellPadding = 2.0;
 
-double Points(int32_t twips) { return twips / 20.0; }
+constexpr double PointsPerTwip = 1.0 / 20, PointsPerHimetric = 72.0 / 2540;
+
+double Points(int32_t length, double pointsPerUnit = PointsPerTwip) { return length * pointsPerUnit; }
 
 // The colour an OLE colour stands for; system colours take the usual desktop defaults.
 uint32_t Resolve(uint32_t color) {
@@ -83,6 +86,54 @@ void ShowLine(cairo_t* cr, const std::string& line, double x, double y, bool und
     cairo_stroke(cr);
 }
 
+// The picture's pixels as cairo takes them: colours premultiplied by their alpha.
+std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> PictureSurface(const runtime::StdPicture& picture) {
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.PixelWidth(), picture.PixelHeight()),
+        cairo_surface_destroy);
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (data == nullptr) return surface;  // out of memory: the surface draws nothing
+    const uint32_t* pixel = picture.Pixels().data();
+    for (int y = 0; y < picture.PixelHeight(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < picture.PixelWidth(); ++x, ++pixel) {
+            const uint32_t a = *pixel >> 24;
+            auto premultiplied = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | premultiplied(*pixel >> 16 & 0xFF) << 16 | premultiplied(*pixel >> 8 & 0xFF) << 8 |
+                     premultiplied(*pixel & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+// Draws the cell's picture in its place, inside the cell (clipped to it); a picture that has a size but
+// no pixels shows its place framed.
+void DrawPicture(cairo_t* cr, const runtime::StdPicture& picture, const CellPicture& place, uint32_t foreColor) {
+    if (!picture.HasPixels()) {
+        SetColor(cr, foreColor);
+        cairo_set_line_width(cr, 0.5);
+        cairo_rectangle(cr, place.Left, place.Top, place.Width, place.Height);
+        cairo_stroke(cr);
+        return;
+    }
+    const auto surface = PictureSurface(picture);
+    cairo_save(cr);
+    cairo_translate(cr, place.Left, place.Top);
+    cairo_scale(cr, place.Width / picture.PixelWidth(), place.Height / picture.PixelHeight());
+    cairo_set_source_surface(cr, surface.get(), 0, 0);
+    if (place.Tiled) {
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+        cairo_paint(cr);  // the clip keeps the tiles in the cell
+    } else {
+        cairo_rectangle(cr, 0, 0, picture.PixelWidth(), picture.PixelHeight());
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 void DrawCell(cairo_t* cr, const flexgrid::FlexGrid& grid, int32_t row, int32_t col, double x, double y, double w,
               double h) {
     const flexgrid::CellLook look = grid.CellLookAt(row, col);
@@ -94,6 +145,15 @@ void DrawCell(cairo_t* cr, const flexgrid::FlexGrid& grid, int32_t row, int32_t 
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
+    double textLeft = x + CellPadding, textRight = x + w - CellPadding;
+    if (look.Picture) {
+        const CellPicture place =
+            CellPicture::Place(textLeft, y, textRight - textLeft, h, Points(look.Picture->Width(), PointsPerHimetric),
+                               Points(look.Picture->Height(), PointsPerHimetric), look.PictureAlignment, CellPadding);
+        DrawPicture(cr, *look.Picture, place, static_cast<uint32_t>(look.ForeColor));
+        textLeft = place.TextLeft;
+        textRight = place.TextRight;
+    }
     SelectFont(cr, CellFontSize, look.Font.Bold, look.Font.Italic);
     SetColor(cr, static_cast<uint32_t>(look.ForeColor));
     cairo_font_extents_t font;
@@ -103,9 +163,9 @@ void DrawCell(cairo_t* cr, const flexgrid::FlexGrid& grid, int32_t row, int32_t 
     for (const auto& line : lines) {
         cairo_text_extents_t extents;
         cairo_text_extents(cr, line.c_str(), &extents);
-        double left = x + CellPadding;
-        if (look.Horizontal() == 1) left = x + (w - extents.x_advance) / 2;
-        if (look.Horizontal() == 2) left = x + w - CellPadding - extents.x_advance;
+        double left = textLeft;
+        if (look.Horizontal() == 1) left = textLeft + (textRight - textLeft - extents.x_advance) / 2;
+        if (look.Horizontal() == 2) left = textRight - extents.x_advance;
         if (!line.empty()) ShowLine(cr, line, left, baseline, look.Font.Underline);
         baseline += font.height;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,7 +15,10 @@
 #include "platform/forms/ScriptedDriver.h"
 #include "platform/forms/Settings.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/suite/PictureFile.h"
 #include "tests/desktop/DesktopTestHost.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace orvex::desktop {
 namespace {
@@ -365,6 +370,69 @@ TEST(GridViewTest, TheScrollBarFollowsTopRowAndScrollsTheGrid) {
         EXPECT_EQ(grid.BottomRow(), 999);
         EXPECT_FALSE(view.CellRect(999, 1).isEmpty());
     }
+}
+
+// The smallest rectangle that holds every pixel of the area that passes the test (empty when none does).
+QRect PixelsWhere(const QImage& image, const QRect& area, const std::function<bool(const QColor&)>& test) {
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixelColor(x, y))) found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+QRect PixelsOf(const QImage& image, const QRect& area, const QColor& color) {
+    return PixelsWhere(image, area, [&color](const QColor& pixel) { return pixel == color; });
+}
+
+// Pictures loaded from image files are drawn with their pixels, where their alignment puts them in the
+// cell, at their size (16 pixels at 96 dots per inch) or stretched over the cell; text keeps clear of a
+// picture at the cell's left.
+TEST(GridViewTest, CellPicturesFromImageFilesShowTheirPixelsInTheirPlace) {
+    namespace ImageFiles = orvex::testing::ImageFiles;
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    const auto red = suite::PictureFile::LoadPicture(
+        ImageFiles::Write(folder / "red.png", ImageFiles::Png(16, 16, ImageFiles::Filled(16, 16, 0xFFFF0000))).string());
+    const auto blue = suite::PictureFile::LoadPicture(
+        ImageFiles::Write(folder / "blue.bmp", ImageFiles::Bmp(16, 16, ImageFiles::Filled(16, 16, 0xFF0000FF))).string());
+    const auto green = suite::PictureFile::LoadPicture(
+        ImageFiles::Write(folder / "green.png", ImageFiles::Png(2, 2, ImageFiles::Filled(2, 2, 0xFF00FF00))).string());
+    GridOnForm shown;
+    FlexGrid& grid = shown.grid;
+    grid.Rows(3);
+    grid.Cols(3);
+    grid.ColWidth(1, 1500);
+    grid.ColWidth(2, 1500);
+    grid.RowHeight(1, 487);  // not a whole number of pixels
+    grid.RowHeight(2, 487);
+    grid.BackColor(0xFFFFFF);
+    grid.TextMatrix(1, 1, "HHH");
+    grid.SetCell(flexgrid::flexcpPicture, 1, 1, Variant(red));
+    grid.SetCell(flexgrid::flexcpPicture, 1, 2, Variant(blue));
+    grid.SetCell(flexgrid::flexcpPictureAlignment, 1, 2, Variant(int32_t{flexgrid::flexPicAlignRightBottom}));
+    grid.SetCell(flexgrid::flexcpPicture, 2, 1, Variant(green));
+    grid.SetCell(flexgrid::flexcpPictureAlignment, 2, 1, Variant(int32_t{flexgrid::flexPicAlignStretch}));
+    grid.Select(2, 2);
+    GridView& view = shown.Show();
+    const QImage image = view.grab().toImage();
+
+    const QRect redCell = view.CellRect(1, 1), blueCell = view.CellRect(1, 2), greenCell = view.CellRect(2, 1);
+    const QRect redPixels = PixelsOf(image, redCell, QColor(255, 0, 0));
+    const QRect bluePixels = PixelsOf(image, blueCell, QColor(0, 0, 255));
+    const QRect greenPixels = PixelsOf(image, greenCell, QColor(0, 255, 0));
+    EXPECT_EQ(redPixels.size(), QSize(16, 16));
+    EXPECT_EQ(bluePixels.size(), QSize(16, 16));
+    EXPECT_LE(redPixels.left() - redCell.left(), 4) << "at the cell's left";
+    EXPECT_EQ(redPixels.top(), redCell.top()) << "at the cell's top";
+    EXPECT_LE(blueCell.right() - bluePixels.right(), 5) << "at the cell's right";
+    EXPECT_LE(blueCell.bottom() - bluePixels.bottom(), 1) << "at the cell's bottom";
+    // Stretched, the picture fills the cell but for its margins and its grid lines.
+    EXPECT_GE(greenPixels.width(), greenCell.width() - 8);
+    EXPECT_GE(greenPixels.height(), greenCell.height() - 1);
+    // The text (black, smoothed) stands right of the picture at the cell's left.
+    const QRect text = PixelsWhere(image, redCell, [](const QColor& pixel) { return pixel.lightness() < 100; });
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GT(text.left(), redPixels.right());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +15,10 @@
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
+#include "platform/suite/PictureFile.h"
 #include "platform/suite/PrintOutput.h"
 #include "platform/win32/FileFaults.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 // Fontconfig, which cairo uses for text, keeps a configuration for the life of the process that the
@@ -80,10 +83,34 @@ std::vector<std::string> PageTexts(const std::filesystem::path& pdf) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Whether the first page of a PDF, as pdftoppm draws it at 36 dots per inch, has a pixel of the colour
-// (red, green, blue).
-bool FirstPageHasColour(const std::filesystem::path& pdf, uint8_t red, uint8_t green, uint8_t blue) {
-    std::string command = "pdftoppm -r 36 -f 1 -l 1 '" + pdf.string() + "'";
+// The first page of a PDF as pdftoppm draws it at the given dots per inch: width, height, and three bytes
+// (red, green, blue) a pixel.
+struct Rendered {
+    size_t Width = 0, Height = 0;
+    std::string Rgb;
+    const uint8_t* At(size_t x, size_t y) const {
+        return reinterpret_cast<const uint8_t*>(Rgb.data()) + (y * Width + x) * 3;
+    }
+    // The smallest box (left, top, right, bottom) that holds every pixel within `tolerance` of the colour;
+    // right is -1 when none is.
+    std::array<int, 4> BoxOf(uint8_t red, uint8_t green, uint8_t blue, int tolerance = 0) const {
+        std::array<int, 4> box{static_cast<int>(Width), static_cast<int>(Height), -1, -1};
+        for (size_t y = 0; y < Height; ++y) {
+            for (size_t x = 0; x < Width; ++x) {
+                const uint8_t* p = At(x, y);
+                if (std::abs(p[0] - red) > tolerance || std::abs(p[1] - green) > tolerance ||
+                    std::abs(p[2] - blue) > tolerance)
+                    continue;
+                const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+                box = {std::min(box[0], ix), std::min(box[1], iy), std::max(box[2], ix), std::max(box[3], iy)};
+            }
+        }
+        return box;
+    }
+};
+
+Rendered RenderFirstPage(const std::filesystem::path& pdf, int dotsPerInch) {
+    std::string command = "pdftoppm -r " + std::to_string(dotsPerInch) + " -f 1 -l 1 '" + pdf.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     std::string image;
     char buffer[4096];
@@ -92,17 +119,20 @@ bool FirstPageHasColour(const std::filesystem::path& pdf, uint8_t red, uint8_t g
     // A binary PPM: "P6", width, height, 255, one white-space character, then three bytes a pixel.
     std::istringstream header(image);
     std::string magic;
-    size_t width = 0, height = 0, maximum = 0;
-    header >> magic >> width >> height >> maximum;
+    Rendered page;
+    size_t maximum = 0;
+    header >> magic >> page.Width >> page.Height >> maximum;
     const size_t start = static_cast<size_t>(header.tellg()) + 1;
     EXPECT_EQ(magic, "P6");
-    EXPECT_EQ(image.size(), start + width * height * 3);
-    for (size_t at = start; at + 2 < image.size(); at += 3) {
-        if (static_cast<uint8_t>(image[at]) == red && static_cast<uint8_t>(image[at + 1]) == green &&
-            static_cast<uint8_t>(image[at + 2]) == blue)
-            return true;
-    }
-    return false;
+    EXPECT_EQ(image.size(), start + page.Width * page.Height * 3);
+    if (image.size() == start + page.Width * page.Height * 3) page.Rgb = image.substr(start);
+    else page.Width = page.Height = 0;
+    return page;
+}
+
+// Whether the first page of a PDF, drawn at 36 dots per inch, has a pixel of the colour (red, green, blue).
+bool FirstPageHasColour(const std::filesystem::path& pdf, uint8_t red, uint8_t green, uint8_t blue) {
+    return RenderFirstPage(pdf, 36).BoxOf(red, green, blue)[2] >= 0;
 }
 
 // Writes an executable script into a scratch bin folder that leads PATH for the test.
@@ -327,6 +357,57 @@ TEST_F(GridPrinterTest, ReportsASpoolerThatRefusesTheJob) {
         EXPECT_TRUE(Has(e.Description(), "broken"));
     }
     EXPECT_TRUE(std::filesystem::exists(printer.OutputFile()));  // the document is kept
+}
+
+// Pictures loaded from image files are printed with their pixels: at their size (16 pixels at 96 dots per
+// inch) where their alignment puts them, or stretched over their cell. The page is rendered at 96 dots per
+// inch, where a column of 1500 twips is 100 pixels wide and a row of 480 twips 32 pixels high.
+TEST_F(GridPrinterTest, PrintsCellPicturesWithTheirPixels) {
+    namespace ImageFiles = orvex::testing::ImageFiles;
+    const auto folder = TestEnvironment::Scratch();
+    flexgrid::FlexGrid grid;
+    Fill(grid, 3, 3);
+    grid.RowHeight(1, 480);
+    grid.RowHeight(2, 480);
+    struct Picture {
+        int32_t row, col;
+        std::string file, bytes;
+        flexgrid::PictureAlignmentSettings alignment;
+    };
+    const Picture pictures[] = {
+        {1, 0, "red.png", ImageFiles::Png(16, 16, ImageFiles::Filled(16, 16, 0xFFFF0000)), flexgrid::flexPicAlignLeftTop},
+        {1, 1, "blue.bmp", ImageFiles::Bmp(16, 16, ImageFiles::Filled(16, 16, 0xFF0000FF)), flexgrid::flexPicAlignRightBottom},
+        {2, 2, "green.png", ImageFiles::Png(2, 2, ImageFiles::Filled(2, 2, 0xFF00FF00)), flexgrid::flexPicAlignStretch},
+    };
+    for (const Picture& p : pictures) {
+        const auto picture = PictureFile::LoadPicture(ImageFiles::Write(folder / p.file, p.bytes).string());
+        grid.SetCell(flexgrid::flexcpPicture, p.row, p.col, Variant(picture));
+        grid.SetCell(flexgrid::flexcpPictureAlignment, p.row, p.col, Variant(int32_t{p.alignment}));
+    }
+    Print(printer, grid, {});
+    const Rendered page = RenderFirstPage(printer.OutputFile(), 96);
+
+    const auto red = page.BoxOf(255, 0, 0, 24), blue = page.BoxOf(0, 0, 255, 24), green = page.BoxOf(0, 255, 0, 24);
+    auto width = [](const std::array<int, 4>& box) { return box[2] - box[0] + 1; };
+    auto height = [](const std::array<int, 4>& box) { return box[3] - box[1] + 1; };
+    ASSERT_GE(red[2], 0) << "no red picture on the page";
+    ASSERT_GE(blue[2], 0) << "no blue picture on the page";
+    ASSERT_GE(green[2], 0) << "no green picture on the page";
+    EXPECT_NEAR(width(red), 16, 1);
+    EXPECT_NEAR(height(red), 16, 1);
+    EXPECT_NEAR(width(blue), 16, 1);
+    EXPECT_NEAR(height(blue), 16, 1);
+    // Red at the top left of its cell, blue at the bottom right of the next: one row high and two
+    // columns wide between them, less the cells' margins.
+    EXPECT_NEAR(blue[3] - red[1] + 1, 32, 2);
+    EXPECT_NEAR(blue[2] - red[0] + 1, 200 - 6, 3);
+    // Stretched over a cell a row lower and two columns on.
+    EXPECT_NEAR(width(green), 100 - 6, 3);
+    EXPECT_NEAR(height(green), 32, 2);
+    EXPECT_NEAR(green[1] - red[1], 32, 2);
+    EXPECT_NEAR(green[0] - red[0], 200, 2);
+    // The text is printed beside them.
+    EXPECT_TRUE(Has(PageTexts(printer.OutputFile())[0], "R1C0"));
 }
 
 }  // namespace
