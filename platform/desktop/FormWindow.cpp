@@ -7,11 +7,13 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 
 #include "platform/desktop/Fonts.h"
 #include "platform/desktop/KeyCodes.h"
+#include "platform/desktop/Pictures.h"
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CommandButton.h"
@@ -105,6 +108,12 @@ void FormWindow::Sync(forms::Application& application) {
     twipsX_ = screen.TwipsPerPixelX();
     twipsY_ = screen.TwipsPerPixelY();
     setWindowTitle(QString::fromStdString(form_.Caption()));
+    if (form_.Icon() != appliedIcon_) {
+        // A form without an icon, or with one that has no pixels, shows the application's.
+        appliedIcon_ = form_.Icon();
+        const QImage icon = appliedIcon_ ? ToQImage(*appliedIcon_) : QImage();
+        setWindowIcon(icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon)));
+    }
     setEnabled(form_.Enabled() && !application.BlockedByModal(form_));
     setCursor(form_.MousePointer() == forms::vbHourglass ? Qt::WaitCursor : Qt::ArrowCursor);
 

@@ -77,6 +77,7 @@ private:
     bool retired_ = false;
     bool placed_ = false;
     QRect applied_;                    // the frame place and client size last taken from the form
+    runtime::StdPicturePtr appliedIcon_;  // the form's icon the window last took
     int16_t appliedState_ = -1;
     forms::Control* appliedFocus_ = nullptr;
     double twipsX_ = 15, twipsY_ = 15;

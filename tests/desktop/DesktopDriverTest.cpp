@@ -26,8 +26,10 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/TextBox.h"
 #include "platform/runtime/Error.h"
+#include "platform/suite/PictureFile.h"
 #include "platform/win32/Paths.h"
 #include "tests/desktop/DesktopTestHost.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace orvex::desktop {
@@ -361,6 +363,39 @@ TEST(DesktopDriverTest, WhatTheProgramChangesShowsAtTheNextTurnOfTheLoop) {
     dialog->Hide();
     host.Settle();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A form shows its icon (the pixels of the picture it holds) and follows a new one; a form that stays out
+// of the taskbar is a tool window, which taskbars skip.
+TEST(DesktopDriverTest, AFormShowsItsIconAndStaysOutOfTheTaskbarWhenAsked) {
+    namespace ImageFiles = orvex::testing::ImageFiles;
+    testing::DesktopTestHost host;
+    auto icon = [](const char* name, uint32_t argb) {
+        const auto file = orvex::testing::TestEnvironment::Scratch() / name;
+        return suite::PictureFile::LoadPicture(
+            ImageFiles::Write(file, ImageFiles::Png(32, 32, ImageFiles::Filled(32, 32, argb))).string());
+    };
+    host.form->Icon(icon("red.png", 0xFFFF0000));
+    FormWindow& window = host.ShowForm();
+    auto shown = [&window] { return window.windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16); };
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    host.form->Icon(icon("blue.png", 0xFF0000FF));
+    host.Settle();
+    EXPECT_EQ(shown(), QColor(0, 0, 255));
+
+    struct Case {
+        bool showInTaskbar;
+        Qt::WindowType type;
+    };
+    for (const Case c : {Case{true, Qt::Window}, Case{false, Qt::Tool}}) {
+        auto form = std::make_shared<forms::Form>("frmOther");
+        form->ShowInTaskbar(c.showInTaskbar);
+        form->Show();
+        host.person->Sync(host.application);
+        ASSERT_NE(host.person->WindowOf(*form), nullptr);
+        EXPECT_EQ(host.person->WindowOf(*form)->windowType(), c.type) << "ShowInTaskbar " << c.showInTaskbar;
+        form->Unload();
+    }
 }
 
 TEST(DesktopDriverTest, TheScreenIsTheDesktops) {

@@ -54,11 +54,12 @@ TEST(ProgramWindows, EachProgramOpensItsWindowAndClosesItOnACloseRequest) {
         const char* program;
         std::vector<std::string> arguments;
         std::string title;  // the window's caption starts with it
+        const char* type;   // its window type: the update window stays out of the taskbar
     };
     const Case cases[] = {
-        {"gridhost", {"SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST"}, "SELECT CUSNO"},
-        {"viewerhost", {document}, ""},
-        {"updatewarden", {}, ""},
+        {"gridhost", {"SELECT CUSNO, CUSNAM FROM QZTDTA.CUSTMAST"}, "SELECT CUSNO", "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {"viewerhost", {document}, "", "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {"updatewarden", {}, "", "_NET_WM_WINDOW_TYPE_UTILITY"},
     };
     for (const Case& c : cases) {
         PrepareUpdateMachine();
@@ -67,6 +68,7 @@ TEST(ProgramWindows, EachProgramOpensItsWindowAndClosesItOnACloseRequest) {
         const xcb_window_t window = server.NextMappedWindow(std::chrono::seconds(60));
         ASSERT_NE(window, 0u) << c.program << " showed no window: " << Contents(output);
         EXPECT_EQ(server.Title(window).rfind(c.title, 0), 0u) << c.program << ": " << server.Title(window);
+        EXPECT_TRUE(server.HasWindowType(window, c.type)) << c.program << " is not of the type " << c.type;
         EXPECT_FALSE(program.Exited()) << c.program;
         server.RequestClose(window);
         ASSERT_TRUE(orvex::testing::WaitUntil([&] { return program.Exited(); }, {}, {program.Pid()}))

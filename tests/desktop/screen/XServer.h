@@ -46,15 +46,18 @@ public:
         }
     }
 
-    std::string Title(xcb_window_t window) {
-        const xcb_atom_t name = Atom("_NET_WM_NAME");
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-        if (reply == nullptr) return {};
-        std::string title(static_cast<const char*>(xcb_get_property_value(reply)),
-                          static_cast<size_t>(xcb_get_property_value_length(reply)));
-        std::free(reply);
-        return title;
+    std::string Title(xcb_window_t window) { return Property(window, "_NET_WM_NAME"); }
+
+    // Whether the window's _NET_WM_WINDOW_TYPE lists the type (such as "_NET_WM_WINDOW_TYPE_UTILITY").
+    bool HasWindowType(xcb_window_t window, const char* type) {
+        const std::string types = Property(window, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t wanted = Atom(type);
+        for (size_t at = 0; at + sizeof(xcb_atom_t) <= types.size(); at += sizeof(xcb_atom_t)) {
+            xcb_atom_t atom;
+            std::memcpy(&atom, types.data() + at, sizeof atom);
+            if (atom == wanted) return true;
+        }
+        return false;
     }
 
     // What the close box of the window's frame sends: WM_DELETE_WINDOW by WM_PROTOCOLS.
@@ -166,6 +169,18 @@ public:
     }
 
 private:
+    // The bytes of a property of the window (empty when it has none).
+    std::string Property(xcb_window_t window, const char* name) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        if (reply == nullptr) return {};
+        std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
+                          static_cast<size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return value;
+    }
+
     xcb_atom_t Atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
