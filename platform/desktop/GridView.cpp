@@ -314,7 +314,9 @@ void GridView::PaintCell(QPainter& painter, int32_t row, int32_t col, const QRec
     }
     PaintGridLines(painter, rect, fixed);
 
-    QRect inner = rect.adjusted(CellPadding, 0, -CellPadding - 1, -1);
+    // The text's room is the cell less its margin each side, the room AutoSize fits a text into: the grid
+    // line at the cell's right lies in the right margin, not beside it.
+    QRect inner = rect.adjusted(CellPadding, 0, -CellPadding, -1);
     if (row >= grid.FixedRows() && grid.OutlineBar() != flexgrid::flexOutlineBarNone && col == grid.OutlineCol())
         PaintOutline(painter, row, inner);
     if (look.Checked != flexgrid::flexNoCheckbox) {

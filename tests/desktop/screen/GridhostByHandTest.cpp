@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "tests/desktop/screen/XServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventWait.h"
@@ -52,15 +57,16 @@ private:
     ChildProcess manager_;
 };
 
-// gridhost showing the customers, its selection reported in its output.
+// gridhost showing the customers, its selection reported in its output; or with other arguments, and the
+// window whose title starts as given.
 class Gridhost {
 public:
-    Gridhost()
+    Gridhost(const std::vector<std::string>& arguments = {"--report-selection", Customers},
+             const std::string& title = "SELECT")
         : output_(TestEnvironment::Scratch() / ("gridhost" + std::to_string(++started_) + ".out")),
-          program_(TestEnvironment::BinaryFolder() / "gridhost", {"--report-selection", Customers}, output_,
-                   {"ORVEX_DRIVER=desktop"}) {
+          program_(TestEnvironment::BinaryFolder() / "gridhost", arguments, output_, {"ORVEX_DRIVER=desktop"}) {
         // The program's own window, not one of an earlier program that is still going away.
-        window_ = XDoTool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(program_.Pid()), "--name", "^SELECT"});
+        window_ = XDoTool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(program_.Pid()), "--name", "^" + title});
         window_.erase(window_.find_last_not_of(" \n") + 1);
         window_ = window_.substr(window_.find_last_of('\n') + 1);
     }
@@ -133,6 +139,73 @@ TEST(GridhostByHand, AClickOnTheThirdCustomerSelectsItAndTheKeysWorkBeforeAnyCli
         XDoTool({"windowactivate", "--sync", gridhost.Window()});
         XDoTool({"key", "--delay", "50", "Down", "Down"});
         EXPECT_TRUE(gridhost.Reports(": row 3 col ")) << gridhost.Output();
+    }
+}
+
+// How many columns of pixels a text takes on a fill when the real font draws it whole: the grid's font,
+// 8.25-point MS Sans Serif, which the desktop shows in DejaVu Sans at 11 pixels.
+int WholeInkWidth(const std::string& text, uint32_t fill) {
+    static const QGuiApplication* qt = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int count = 1;
+        static char name[] = "test_desktop_screen";
+        static char* arguments[] = {name, nullptr};
+        return new QGuiApplication(count, arguments);
+    }();
+    (void)qt;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    QImage image(400, 20, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(fill));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(4, 0, 392, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(text));
+    painter.end();
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFFu) != fill) first = std::min(first, x), last = std::max(last, x);
+    return last - first + 1;
+}
+
+// "Customer 1001 as rows" shows each field's text from the catalog in its fixed column: every text is
+// painted whole (as many columns of ink as the real font gives it), none cut at the column's edge.
+TEST(GridhostByHand, TheFieldTextsOfACustomerAsRowsAreWholeInTheirColumn) {
+    XServer server;
+    ASSERT_TRUE(server.Connected()) << "run under xvfb-run";
+    WindowManager manager(server);
+    Gridhost gridhost({}, "Customer 1001 as rows");
+    ASSERT_FALSE(gridhost.Window().empty()) << gridhost.Output();
+    const auto window = static_cast<xcb_window_t>(std::stoul(gridhost.Window()));
+    XDoTool({"windowactivate", "--sync", gridhost.Window()});  // above the program's other windows
+    const std::vector<std::string> texts = {"Customer number", "Customer name", "ZIP code", "Telephone",
+                                            "Created", "Credit limit", "First order"};
+    // The fixed column's last pixels before its right edge hold no text: the rows as painted are found
+    // down them. The edge is where the header's fill ends, from the header's left margin on.
+    constexpr int MarginX = 3;
+    auto rowsAtRightEdge = [](const XServer::Picture& picture) {
+        const std::vector<std::pair<int, int>> header = RowBands(picture, MarginX);
+        return header.empty() ? header : RowBands(picture, FillEnd(picture, MarginX, header[0].first));
+    };
+    XServer::Picture picture;
+    std::vector<std::pair<int, int>> rows;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((rows = rowsAtRightEdge(picture = server.Grab(window))).size() < texts.size() + 1 &&
+           std::chrono::steady_clock::now() < end)
+        server.WaitForEvents(std::chrono::milliseconds(200));
+    ASSERT_GE(rows.size(), texts.size() + 1) << "no rows painted: " << gridhost.Output();
+    const int edge = FillEnd(picture, MarginX, rows[0].first);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // The row's fill, from the band's first line of pixels above the text, and its ink left of the edge.
+        const auto [top, bottom] = rows[i + 1];
+        const uint32_t fill = picture.At(edge, top);
+        int first = edge, last = -1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = MarginX; x <= edge; ++x)
+                if (picture.At(x, y) != fill) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_GE(last, first) << texts[i] << ": nothing painted";
+        EXPECT_EQ(last - first + 1, WholeInkWidth(texts[i], fill)) << texts[i] << " is cut";
     }
 }
 
