@@ -44,12 +44,21 @@ void Load(datagrid::DataGrid& control, int count) {
     control.LoadFinish(false, false, false);
 }
 
-TEST(DataGridWidget, TheViewFollowsAReloadAndACellChangeWithoutSync) {
+// A data grid widget of 400 x 200 pixels on screen, in a program on the desktop driver.
+struct ShownWidget {
+    ShownWidget() {
+        widget.resize(400, 200);
+        widget.show();
+    }
     testing::DesktopTestHost host;
     DataGridWidget widget;
-    auto& control = widget.Control<datagrid::DataGrid>();
-    widget.resize(400, 200);
-    widget.show();
+    datagrid::DataGrid& control = widget.Control<datagrid::DataGrid>();
+};
+
+TEST(DataGridWidget, TheViewFollowsAReloadAndACellChangeWithoutSync) {
+    ShownWidget shown;
+    DataGridWidget& widget = shown.widget;
+    datagrid::DataGrid& control = shown.control;
     QCoreApplication::processEvents();
     // The control has the widget's size, and so does its grid on screen.
     EXPECT_EQ(control.Extender().Width(), 400 * 15);
@@ -85,11 +94,9 @@ public:
 // The cursor, the selection and the scroll position are the program's too: moved by host code or by a
 // handler, the view shows them at the next turn of Qt's loop, without Sync.
 TEST(DataGridWidget, TheViewFollowsTheCursorTheSelectionAndTheScrollPosition) {
-    testing::DesktopTestHost host;
-    DataGridWidget widget;
-    auto& control = widget.Control<datagrid::DataGrid>();
-    widget.resize(400, 200);
-    widget.show();
+    ShownWidget shown;
+    DataGridWidget& widget = shown.widget;
+    datagrid::DataGrid& control = shown.control;
     Load(control, 200);
     flexgrid::FlexGrid& grid = *control.Grid();
     grid.ColWidth(2, 9000);  // wider than the view: the columns scroll too
