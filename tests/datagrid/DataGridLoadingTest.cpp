@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datagrid/DataGrid.h"
+#include "platform/ado/AdoError.h"
 #include "platform/runtime/Conversions.h"
 #include "tests/datagrid/DatabaseLoadingSuite.h"
 #include "tests/datagrid/GridTestHost.h"
@@ -180,6 +181,108 @@ TEST_F(DataGridLoadingTest, ANegativeLoadFieldsLoadsNothingButClosesAndShows) {
     EXPECT_EQ(grid.Rows(), grid.FixedRows());
     EXPECT_EQ(rs->State(), ado::adStateClosed);
     EXPECT_TRUE(control->Extender().Visible());
+}
+
+// Rows from memory that break, as a database file read while it is damaged does, when the recordset moves
+// past record `breaksAfter`.
+class BreakingCursor : public ado::MemoryCursor {
+public:
+    BreakingCursor(std::vector<ado::FieldInfo> fields, std::vector<std::vector<Variant>> rows, size_t breaksAfter)
+        : MemoryCursor(std::move(fields), std::move(rows)), breaksAfter_(breaksAfter) {}
+    bool Fetch() override {
+        if (fetched_++ == breaksAfter_) ado::RaiseProvider("disk I/O error", "Database");
+        return MemoryCursor::Fetch();
+    }
+
+private:
+    size_t breaksAfter_;
+    size_t fetched_ = 0;
+};
+
+// What the host hears of the records while a load runs: "row 5" for RowAdded, "cell 5,2" for CellChanged
+// (the captions' cells in row 0 left out); a handler may fail at one row.
+class LoadListener : public __DataGrid {
+public:
+    void RowAdded(int32_t Row) override {
+        heard.push_back("row " + std::to_string(Row));
+        if (Row == failAtRow) throw runtime::Error(runtime::err::InvalidProcedureCall);
+    }
+    void CellChanged(int32_t Row, int32_t Col) override {
+        if (Row > 0) heard.push_back("cell " + std::to_string(Row) + "," + std::to_string(Col));
+    }
+    std::vector<std::string> heard;
+    int32_t failAtRow = -1;
+};
+
+// A load of several thousand records adds the rows, writes the cells and raises the events in the order of
+// the records; a failure (a value its rule refuses, a bad outline level, a recordset that breaks, a handler
+// that fails) stops it at that step: after everything before it, with the runtime's number and a Source
+// naming the field and record where a value failed.
+TEST_F(DataGridLoadingTest, ALargeLoadKeepsTheOrderOfRecordsAndEventsAndStopsAtTheStepThatFailed) {
+    constexpr int32_t Records = 2500, Broken = 1500;
+    enum class Fault { None, Value, Level, Reading, Handler };
+    struct Case {
+        Fault What;
+        int32_t Number;        // the error the load ends with, 0 for none
+        int32_t WholeRecords;  // the records loaded whole before it
+        int32_t Cells;         // the cells written in the next record's row; -1: it has no row
+        std::string Source;
+    };
+    const std::vector<Case> cases = {
+        {Fault::None, 0, Records, -1, ""},
+        {Fault::Value, runtime::err::Overflow, Broken - 1, 1, "DataGrid: field ORDDTE of record 1500"},
+        {Fault::Level, runtime::err::TypeMismatch, Broken - 1, -1, ""},
+        {Fault::Reading, ado::adErr::ProviderFailed, Broken, -1, "Database"},
+        {Fault::Handler, runtime::err::InvalidProcedureCall, Broken - 1, 0, ""},
+    };
+    const std::vector<ado::FieldInfo> fields = {
+        {"ID", ado::adInteger, 10, 255}, {"ORDDTE", ado::adNumeric, 8, 0}, {"LVL", ado::adVarChar}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << static_cast<int>(c.What));
+        std::vector<std::vector<Variant>> rows;
+        for (int32_t record = 1; record <= Records; ++record) {
+            const bool broken = record == Broken;
+            rows.push_back({Variant(record),
+                            Variant(runtime::CDec(Variant(broken && c.What == Fault::Value ? "3000000000" : "20240131"))),
+                            Variant(broken && c.What == Fault::Level ? "x" : "0")});
+        }
+        auto rs = std::make_shared<ado::Recordset>(std::make_unique<BreakingCursor>(
+            fields, std::move(rows), c.What == Fault::Reading ? Broken : Records + 1));
+        LoadListener listener;
+        if (c.What == Fault::Handler) listener.failAtRow = Broken;
+        control->Advise(&listener);
+        control->Rows(grid.FixedRows());
+        int32_t number = 0;
+        std::string source;
+        try {
+            control->LoadRecordset(rs, Variant::Missing(), "LVL");
+        } catch (const runtime::Error& failure) {
+            number = failure.Number();
+            source = failure.Source();
+        }
+        control->Unadvise(&listener);
+        EXPECT_EQ(number, c.Number);
+        if (!c.Source.empty()) {
+            EXPECT_EQ(source, c.Source);
+        }
+
+        std::vector<std::string> expected;
+        auto record = [&](int32_t row, int32_t cells) {
+            expected.push_back("row " + std::to_string(row));
+            for (int32_t col = 1; col <= cells; ++col)
+                expected.push_back("cell " + std::to_string(row) + "," + std::to_string(col));
+        };
+        for (int32_t row = 1; row <= c.WholeRecords; ++row) record(row, 3);
+        if (c.Cells >= 0) record(c.WholeRecords + 1, c.Cells);
+        EXPECT_EQ(listener.heard, expected);
+        ASSERT_EQ(grid.Rows(), grid.FixedRows() + c.WholeRecords + (c.Cells >= 0 ? 1 : 0));
+        EXPECT_EQ(grid.TextMatrix(c.WholeRecords, 1), std::to_string(c.WholeRecords));
+        EXPECT_EQ(grid.TextMatrix(c.WholeRecords, 2), "01/31/2024");
+        if (c.Cells >= 0 && c.WholeRecords < Records) {
+            EXPECT_EQ(grid.TextMatrix(c.WholeRecords + 1, 1), c.Cells >= 1 ? std::to_string(Broken) : "");
+            EXPECT_EQ(grid.TextMatrix(c.WholeRecords + 1, 2), "");
+        }
+    }
 }
 
 // The loading methods through the database services, on library files (the server runs the same suite in
