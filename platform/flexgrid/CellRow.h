@@ -10,9 +10,10 @@
 
 namespace orvex::flexgrid {
 
-// One cell: its text and the index of its style in the grid's CellStyleTable (0: none of its own).
+// One cell as its row holds it: its text and the index of its style in the grid's CellStyleTable (0: none
+// of its own). A view into the row, valid until the row changes.
 struct GridCell {
-    CompactText Text;
+    const CompactText& Text;
     uint32_t Style = 0;
 };
 
@@ -21,6 +22,9 @@ struct GridCell {
 // measured for the cell's display text (2 bytes a cell); writing the cell's text, or a style in
 // another font, forgets it. Cells change only through SetText and SetStyle, so no write can leave
 // a stale width behind.
+// Styles take room only where cells have them: a row's block holds one run of neighbouring cells that
+// share a style (as a style given to a range of columns leaves it), and only a row whose cells have
+// other styles gets a style per cell, in a block made anew for them.
 class CellRow {
 public:
     // No width known: the cell is measured on the next fit. Widths from here up are never kept.
@@ -33,25 +37,32 @@ public:
     CellRow& operator=(const CellRow&) = delete;
     ~CellRow() { Free(); }
 
-    size_t size() const { return block_ ? block_->Count : 0; }
-    // Keeps the first cells (up to the new size), with their widths, and adds empty ones, in one new block.
+    size_t size() const { return block_ ? block_->Count & CountMask : 0; }
+    // Keeps the first cells (up to the new size), with their styles and widths, and adds empty ones, in one
+    // new block.
     void resize(size_t count);
     // Replaces the cells by `count` unstyled, unmeasured ones holding the texts textOf(0), textOf(1), ...
     // (asked for in that order), written straight into one block of that size.
     template <class TextOf>
     void Assign(size_t count, TextOf textOf);
-    const GridCell& operator[](size_t index) const { return Cells()[index]; }
-    const GridCell* begin() const { return Cells(); }
-    const GridCell* end() const { return Cells() + size(); }
+    GridCell operator[](size_t index) const { return {Texts()[index], Style(index)}; }
+    uint32_t Style(size_t index) const {
+        if (HasPerCellStyles()) return Styles()[index];
+        return index >= block_->RunFirst && index < block_->RunEnd ? block_->RunStyle : 0;
+    }
 
     void SetText(size_t index, std::string_view text) {
-        Cells()[index].Text = text;
+        Texts()[index] = text;
         Widths()[index] = Unmeasured;
     }
     // `sameFont`: the new style shows the text in the old style's font, so the width still holds.
     void SetStyle(size_t index, uint32_t style, bool sameFont) {
-        Cells()[index].Style = style;
         if (!sameFont) Widths()[index] = Unmeasured;
+        if (HasPerCellStyles()) {
+            Styles()[index] = style;
+        } else if (style != Style(index)) {
+            ChangeRun(index, style);
+        }
     }
 
     uint16_t Width(size_t index) const { return Widths()[index]; }
@@ -62,18 +73,35 @@ public:
     void ForgetWidth(size_t index) { Widths()[index] = Unmeasured; }
 
 private:
+    // The cells' texts follow the block's head, then their styles where the row has one per cell, then
+    // their widths.
     struct Block {
-        uint32_t Count;
+        uint32_t Count;  // the cells, and PerCellStyles
+        uint32_t RunStyle = 0;  // without styles per cell: the style of the cells from RunFirst up to RunEnd
+        uint16_t RunFirst = 0;
+        uint16_t RunEnd = 0;  // the others have none
     };
-    // The cells follow the count in the same block, and their widths follow the cells.
-    GridCell* Cells() const {
-        return block_ ? reinterpret_cast<GridCell*>(reinterpret_cast<char*>(block_) + sizeof(Block)) : nullptr;
+    static constexpr uint32_t PerCellStyles = 0x80000000u;
+    static constexpr uint32_t CountMask = ~PerCellStyles;
+
+    bool HasPerCellStyles() const { return block_ && (block_->Count & PerCellStyles) != 0; }
+    CompactText* Texts() const {
+        return block_ ? reinterpret_cast<CompactText*>(reinterpret_cast<char*>(block_) + sizeof(Block)) : nullptr;
     }
-    uint16_t* Widths() const { return reinterpret_cast<uint16_t*>(Cells() + size()); }
-    // A block for `count` cells (1 or more), its cells not yet built; error 7 when there is no memory.
-    static Block* NewBlock(size_t count);
-    // Gives back a block whose cells were destroyed (or never built).
+    uint32_t* Styles() const { return reinterpret_cast<uint32_t*>(Texts() + size()); }
+    uint16_t* Widths() const {
+        return reinterpret_cast<uint16_t*>(HasPerCellStyles() ? reinterpret_cast<char*>(Styles() + size())
+                                                              : reinterpret_cast<char*>(Texts() + size()));
+    }
+    // A block for `count` cells (1 or more), without a run, its texts not yet built; error 7 when there is
+    // no memory.
+    static Block* NewBlock(size_t count, bool perCellStyles);
+    // Gives back a block whose texts were destroyed (or never built).
     static void DeleteBlock(Block* block);
+    // Gives the cell a style other than its own in a row without styles per cell.
+    void ChangeRun(size_t index, uint32_t style);
+    // The cells in a new block of `count` (the first ones moved over, the rest empty), their styles kept.
+    void Rebuild(size_t count, bool perCellStyles);
     void Free();
 
     Block* block_ = nullptr;
@@ -83,13 +111,13 @@ template <class TextOf>
 void CellRow::Assign(size_t count, TextOf textOf) {
     if (count == 0) return Free();
     CellRow row;
-    Block* block = NewBlock(count);
-    GridCell* cells = reinterpret_cast<GridCell*>(reinterpret_cast<char*>(block) + sizeof(Block));
+    Block* block = NewBlock(count, false);
+    CompactText* texts = reinterpret_cast<CompactText*>(reinterpret_cast<char*>(block) + sizeof(Block));
     size_t built = 0;
     try {
-        for (; built < count; ++built) new (cells + built) GridCell{CompactText(textOf(built)), 0};
+        for (; built < count; ++built) new (texts + built) CompactText(textOf(built));
     } catch (...) {
-        std::destroy_n(cells, built);
+        std::destroy_n(texts, built);
         DeleteBlock(block);
         throw;
     }

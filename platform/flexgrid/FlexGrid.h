@@ -707,7 +707,7 @@ private:
         int32_t Top, Left, Bottom, Right;
     };
     CellRange CheckedRange(int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
-    const GridCell* FindCell(int32_t row, int32_t col) const;
+    std::optional<GridCell> FindCell(int32_t row, int32_t col) const;
     // The row's cells, at least up to `col`: a row grows to the grid's columns in one step.
     CellRow& CellsUpTo(int32_t row, int32_t col);
     const CellStyle& StyleAt(int32_t row, int32_t col) const;

@@ -31,9 +31,10 @@ FlexGrid::CellRange FlexGrid::CheckedRange(int32_t row1, int32_t col1, int32_t r
     return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
 }
 
-const GridCell* FlexGrid::FindCell(int32_t row, int32_t col) const {
+std::optional<GridCell> FlexGrid::FindCell(int32_t row, int32_t col) const {
     const auto& cells = rows_[static_cast<size_t>(row)].Cells;
-    return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
+    if (static_cast<size_t>(col) >= cells.size()) return std::nullopt;
+    return cells[static_cast<size_t>(col)];
 }
 
 CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col) {
@@ -43,13 +44,13 @@ CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col) {
 }
 
 const CellStyle& FlexGrid::StyleAt(int32_t row, int32_t col) const {
-    const GridCell* cell = FindCell(row, col);
+    const std::optional<GridCell> cell = FindCell(row, col);
     return styles_.Get(cell ? cell->Style : CellStyleTable::Default);
 }
 
 std::string FlexGrid::TextMatrix(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const GridCell* cell = FindCell(row, col);
+    const std::optional<GridCell> cell = FindCell(row, col);
     return cell ? cell->Text.str() : std::string();
 }
 
@@ -59,7 +60,7 @@ void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
 }
 
 void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
-    const GridCell* existing = FindCell(row, col);
+    const std::optional<GridCell> existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
     CellsUpTo(row, col).SetText(static_cast<size_t>(col), text);
     ChangedCells(row, col, row, col);
@@ -87,7 +88,7 @@ FontValue FlexGrid::CellFont(int32_t row, int32_t col) const {
 }
 
 std::string FlexGrid::DisplayText(int32_t row, int32_t col) const {
-    const GridCell* cell = FindCell(row, col);
+    const std::optional<GridCell> cell = FindCell(row, col);
     if (!cell || cell->Text.empty()) return {};
     const ColRecord& column = cols_[static_cast<size_t>(col)];
     if (row < fixedRows_) return cell->Text.str();
@@ -402,7 +403,7 @@ void FlexGrid::ApplyStyle(CellPropertySettings setting, int32_t top, int32_t lef
 
 std::string_view FlexGrid::CellText(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const GridCell* cell = FindCell(row, col);
+    const std::optional<GridCell> cell = FindCell(row, col);
     return cell ? cell->Text.view() : std::string_view();
 }
 
@@ -418,7 +419,7 @@ const CellStyle& FlexGrid::Style(uint32_t index) const {
 
 uint32_t FlexGrid::CellStyleIndex(int32_t row, int32_t col) const {
     CheckCell(row, col);
-    const GridCell* cell = FindCell(row, col);
+    const std::optional<GridCell> cell = FindCell(row, col);
     return cell ? cell->Style : CellStyleTable::Default;
 }
 

@@ -405,10 +405,11 @@ void FlexGrid::AutoSizeRow(int32_t row) {
 
 int32_t FlexGrid::FittedRowHeight(int32_t row, int32_t left, int32_t right, double extra, Measurer& measure) const {
     constexpr int32_t Margin = 2 * 2 * TwipsPerPixel;
-    const GridCell empty;
+    static const CompactText noText;
+    const GridCell empty{noText};
     int32_t tallest = 0;
     for (int32_t c = left; c <= right; ++c) {
-        const GridCell* found = FindCell(row, c);
+        const std::optional<GridCell> found = FindCell(row, c);
         const GridCell& cell = found ? *found : empty;
         const FontValue& font = measure.Font(cell);
         const int32_t wrap = look_.WordWrap ? std::max(1, VisibleColWidth(c) - Margin) : 0;

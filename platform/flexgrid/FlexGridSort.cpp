@@ -32,7 +32,7 @@ void FlexGrid::SortRows(std::vector<int32_t>& rows, int32_t col1, int32_t col2, 
         if (colSetting == flexSortNone || colSetting == flexSortCustom) continue;
         Column column{colSetting, std::vector<GridSortKey>(static_cast<size_t>(last - first + 1))};
         for (int32_t r : rows) {
-            const GridCell* cell = FindCell(r, c);
+            const std::optional<GridCell> cell = FindCell(r, c);
             column.Keys[static_cast<size_t>(r - first)] =
                 GridSortKey::Of(cell ? std::string_view(cell->Text) : std::string_view(), colSetting);
         }

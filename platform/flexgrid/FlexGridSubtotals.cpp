@@ -51,7 +51,7 @@ double FlexGrid::Aggregate(SubtotalSettings function, int32_t row1, int32_t col1
     for (int32_t r = top; r <= bottom; ++r) {
         if (rows_[static_cast<size_t>(r)].Subtotal) continue;
         for (int32_t c = left; c <= right; ++c) {
-            const GridCell* cell = FindCell(r, c);
+            const std::optional<GridCell> cell = FindCell(r, c);
             if (cell && !cell->Text.empty()) values.push_back(CellNumber(cell->Text));
         }
     }
@@ -90,7 +90,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
     auto key = [&](int32_t r) {
         std::string text;
         for (int32_t c = matchFromCol; c <= groupOnCol; ++c) {
-            const GridCell* cell = FindCell(r, c);
+            const std::optional<GridCell> cell = FindCell(r, c);
             if (cell) text += cell->Text.view();
             text += '\t';
         }
@@ -110,7 +110,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
         if (!joins) groups.push_back({r, r, {}, groupOnCol >= 0 ? TextMatrix(r, groupOnCol) : std::string()});
         Group& group = groups.back();
         group.End = r + 1;
-        const GridCell* cell = FindCell(r, totalOnCol);
+        const std::optional<GridCell> cell = FindCell(r, totalOnCol);
         if (cell && !cell->Text.empty()) {
             group.Values.push_back(CellNumber(cell->Text));
             grandSum += group.Values.back();
@@ -196,7 +196,7 @@ int32_t FlexGrid::FindRow(const Variant& item, int32_t row, int32_t col, bool ca
             if (matches(runtime::CStr(*data))) return r;
             continue;
         }
-        const GridCell* cell = FindCell(r, col);
+        const std::optional<GridCell> cell = FindCell(r, col);
         if (matches(cell ? std::string_view(cell->Text) : std::string_view())) return r;
     }
     return -1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -251,6 +252,71 @@ TEST(FlexGridData, RangeAssignmentSharesOneStyle) {
     EXPECT_EQ(grid.StyleCount(), before + 1);
     grid.SetCell(flexcpForeColor, 1, 1, 1999, 9, 0x800000);
     EXPECT_EQ(grid.StyleCount(), before + 1);
+}
+
+// A row keeps one run of neighbouring cells with a shared style in little room, and any other pattern in a
+// style per cell: whichever way the styles of a row's cells are given, widened, narrowed, broken up or cut
+// off by fewer columns, every cell reads back what was given to it, and its text stays.
+TEST(FlexGridData, CellStylesReadBackAsGivenInAnyPatternOfARow) {
+    constexpr int32_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000;
+    struct Step {
+        const char* what;
+        int32_t row1, col1, row2, col2;
+        CellPropertySettings setting;
+        std::optional<int32_t> color;  // none: cleared
+    };
+    const std::vector<Step> steps = {
+        {"a range of columns", 1, 1, 5, 7, flexcpForeColor, Red},
+        {"the run widened to the left", 2, 0, 2, 0, flexcpForeColor, Red},
+        {"the run widened to the right", 3, 8, 3, 9, flexcpForeColor, Red},
+        {"another colour inside the run", 3, 4, 3, 4, flexcpForeColor, Green},
+        {"another setting on the run", 4, 2, 4, 3, flexcpBackColor, Blue},
+        {"another colour after the run", 5, 8, 5, 8, flexcpForeColor, Green},
+        {"the run narrowed at its end", 1, 7, 1, 7, flexcpForeColor, std::nullopt},
+        {"the run narrowed at its start", 1, 1, 1, 2, flexcpForeColor, std::nullopt},
+        {"a cell apart from the run", 2, 9, 2, 9, flexcpForeColor, Red},
+        {"the run cleared whole", 6, 1, 6, 9, flexcpForeColor, std::nullopt},
+        {"a fresh run in a row without one", 6, 3, 6, 5, flexcpBackColor, Blue},
+    };
+    FlexGrid grid;
+    grid.Rows(8);
+    for (int32_t r = 1; r < grid.Rows(); ++r) grid.TextMatrix(r, 1, "text " + std::to_string(r));
+    const int32_t fore = *grid.Cell(flexcpForeColor, 1, 1).Get<int32_t>();
+    const int32_t back = *grid.Cell(flexcpBackColor, 1, 1).Get<int32_t>();
+    std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> expected;  // (row, col): fore, back
+    auto check = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        for (int32_t r = 0; r < grid.Rows(); ++r) {
+            for (int32_t c = 0; c < grid.Cols(); ++c) {
+                const auto found = expected.find({r, c});
+                const auto [f, b] = found == expected.end() ? std::pair(fore, back) : found->second;
+                EXPECT_EQ(*grid.Cell(flexcpForeColor, r, c).Get<int32_t>(), f) << r << "," << c;
+                EXPECT_EQ(*grid.Cell(flexcpBackColor, r, c).Get<int32_t>(), b) << r << "," << c;
+            }
+            if (r > 0) {
+                EXPECT_EQ(grid.TextMatrix(r, 1), "text " + std::to_string(r));
+            }
+        }
+    };
+    // Row 7 takes part in no step: the column changes below must leave it unstyled.
+    grid.SetCell(flexcpForeColor, 6, 1, 6, 9, Variant(Red));
+    for (int32_t c = 1; c <= 9; ++c) expected[{6, c}] = {Red, back};
+    for (const Step& step : steps) {
+        grid.CellColor(step.setting, step.row1, step.col1, step.row2, step.col2, step.color);
+        for (int32_t r = step.row1; r <= step.row2; ++r) {
+            for (int32_t c = step.col1; c <= step.col2; ++c) {
+                auto [it, added] = expected.try_emplace({r, c}, fore, back);
+                (step.setting == flexcpForeColor ? it->second.first : it->second.second) =
+                    step.color.value_or(step.setting == flexcpForeColor ? fore : back);
+            }
+        }
+        check(step.what);
+    }
+    grid.Cols(12);
+    check("more columns");
+    grid.Cols(6);
+    std::erase_if(expected, [](const auto& cell) { return cell.first.second >= 6; });
+    check("fewer columns");
 }
 
 // The typed members give the same cells as the Variant ones and refuse the same bad input.
