@@ -305,95 +305,23 @@ public:
     void RemoveItem(std::optional<int32_t> row = {});
 
     // ---- look and behaviour: kept and reported ----------------------------------------------------
-    // Colours are OLE colours &H00BBGGRR or system colours &H800000xx, kept as given; a value that
-    // is neither fails with 380.
-    int32_t BackColor() const { return look_.BackColor; }
-    void BackColor(int32_t color);
-    int32_t BackColorAlternate() const { return look_.BackColorAlternate; }
-    void BackColorAlternate(int32_t color);
-    int32_t BackColorBkg() const { return look_.BackColorBkg; }
-    void BackColorBkg(int32_t color);
-    int32_t BackColorFixed() const { return look_.BackColorFixed; }
-    void BackColorFixed(int32_t color);
-    int32_t BackColorFrozen() const { return look_.BackColorFrozen; }
-    void BackColorFrozen(int32_t color);
-    int32_t BackColorSel() const { return look_.BackColorSel; }
-    void BackColorSel(int32_t color);
-    int32_t ForeColor() const { return look_.ForeColor; }
-    void ForeColor(int32_t color);
-    int32_t ForeColorFixed() const { return look_.ForeColorFixed; }
-    void ForeColorFixed(int32_t color);
-    int32_t ForeColorFrozen() const { return look_.ForeColorFrozen; }
-    void ForeColorFrozen(int32_t color);
-    int32_t ForeColorSel() const { return look_.ForeColorSel; }
-    void ForeColorSel(int32_t color);
-    int32_t GridColor() const { return look_.GridColor; }
-    void GridColor(int32_t color);
-    int32_t GridColorFixed() const { return look_.GridColorFixed; }
-    void GridColorFixed(int32_t color);
-    int32_t SheetBorder() const { return look_.SheetBorder; }
-    void SheetBorder(int32_t color);
-    GridStyleSettings GridLines() const { return look_.GridLines; }
-    void GridLines(GridStyleSettings style);
-    GridStyleSettings GridLinesFixed() const { return look_.GridLinesFixed; }
-    void GridLinesFixed(GridStyleSettings style);
+    // Made from the grid's property table (GridProperties.def), which gives each its starting value and
+    // what its Let takes: colours are OLE colours &H00BBGGRR or system colours &H800000xx, kept as given,
+    // and settings stay within their enumeration; a value outside fails with 380.
+#define GRID_LOOK(Name, Type, Access, Dispid, Control, Stored, Default, Check) \
+    Type Name() const { return look_.Name; } \
+    void Name(Type value);
+#define GRID_LOOK_BY_HAND(Name, Type, Access, Dispid, Control, Stored, Default) \
+    Type Name() const { return look_.Name; }
+#include "platform/flexgrid/GridProperties.def"
     // Width of grid lines in pixels (1 to 10, or 0).
-    int16_t GridLineWidth() const { return look_.GridLineWidth; }
     void GridLineWidth(int32_t width);
-    // 0 none, 1 fixed single.
-    int32_t BorderStyle() const { return look_.BorderStyle; }
-    void BorderStyle(int32_t style);
-    int32_t Appearance() const { return look_.Appearance; }
-    void Appearance(int32_t appearance);
-    FocusRectSettings FocusRect() const { return look_.FocusRect; }
-    void FocusRect(FocusRectSettings setting);
-    ScrollBarsSettings ScrollBars() const { return look_.ScrollBars; }
-    void ScrollBars(ScrollBarsSettings setting);
-    bool ScrollTrack() const { return look_.ScrollTrack; }
-    void ScrollTrack(bool track) { look_.ScrollTrack = track; }
-    RedrawSettings Redraw() const { return look_.Redraw; }
+    // Turning drawing back on tells the views that everything may have changed meanwhile.
     void Redraw(RedrawSettings setting);
-    bool WordWrap() const { return look_.WordWrap; }
-    void WordWrap(bool wrap) { look_.WordWrap = wrap; }
-    runtime::StdPicturePtr WallPaper() const { return look_.WallPaper; }
-    void WallPaper(runtime::StdPicturePtr picture) { look_.WallPaper = std::move(picture); }
-    PictureAlignmentSettings WallPaperAlignment() const { return look_.WallPaperAlignment; }
-    void WallPaperAlignment(PictureAlignmentSettings alignment);
-    ExplorerBarSettings ExplorerBar() const { return look_.ExplorerBar; }
     void ExplorerBar(ExplorerBarSettings setting);
-    bool ExtendLastCol() const { return look_.ExtendLastCol; }
-    void ExtendLastCol(bool extend) { look_.ExtendLastCol = extend; }
-    OutlineBarSettings OutlineBar() const { return look_.OutlineBar; }
-    void OutlineBar(OutlineBarSettings setting);
-    // The column that shows the outline tree.
-    int32_t OutlineCol() const { return look_.OutlineCol; }
+    // The column that shows the outline tree, one of the grid's columns.
     void OutlineCol(int32_t col);
-    EditableSettings Editable() const { return look_.Editable; }
-    void Editable(EditableSettings setting);
-    TabBehaviorSettings TabBehavior() const { return look_.TabBehavior; }
-    void TabBehavior(TabBehaviorSettings setting);
-    SelModeSettings SelectionMode() const { return look_.SelectionMode; }
-    void SelectionMode(SelModeSettings mode);
-    bool AllowSelection() const { return look_.AllowSelection; }
-    void AllowSelection(bool allow) { look_.AllowSelection = allow; }
-    bool AllowBigSelection() const { return look_.AllowBigSelection; }
-    void AllowBigSelection(bool allow) { look_.AllowBigSelection = allow; }
-    AllowUserResizeSettings AllowUserResizing() const { return look_.AllowUserResizing; }
-    void AllowUserResizing(AllowUserResizeSettings setting);
-    OleDragModeSettings OLEDragMode() const { return look_.OLEDragMode; }
-    void OLEDragMode(OleDragModeSettings mode);
-    OleDropModeSettings OLEDropMode() const { return look_.OLEDropMode; }
-    void OLEDropMode(OleDropModeSettings mode);
-    SubtotalPositionSettings SubtotalPosition() const { return look_.SubtotalPosition; }
-    void SubtotalPosition(SubtotalPositionSettings position);
-    AutoSizeSettings AutoSizeMode() const { return look_.AutoSizeMode; }
-    void AutoSizeMode(AutoSizeSettings mode);
-    MousePointerSettings MousePointer() const { return look_.MousePointer; }
     void MousePointer(MousePointerSettings pointer);
-    runtime::StdPicturePtr MouseIcon() const { return look_.MouseIcon; }
-    void MouseIcon(runtime::StdPicturePtr icon) { look_.MouseIcon = std::move(icon); }
-    int32_t EditMaxLength() const { return look_.EditMaxLength; }
-    void EditMaxLength(int32_t length);
 
     // The grid's font. Font() hands out the grid's own font object; Font(font) shares the given one.
     // Sizes above MaxFontSize points and widths above MaxFontWidth pixels are refused (380).
@@ -413,8 +341,6 @@ public:
     void FontUnderline(bool underline) { font_->Underline(underline); }
     bool FontStrikethru() const { return font_->Strikethrough(); }
     void FontStrikethru(bool strikethru) { font_->Strikethrough(strikethru); }
-    int32_t FontWidth() const { return look_.FontWidth; }
-    void FontWidth(int32_t width);
 
     // Members by dispatch identifier, for hosts that set them by number: the properties with
     // identifiers 0 to 211 that this class has (for example 84 GridLineWidth, 191 BackColorFrozen,
@@ -621,50 +547,11 @@ private:
         bool Hidden = false;
         std::optional<MeasureBasis> Measured;  // none: no widths kept yet
     };
+    static constexpr int32_t SystemColor(uint32_t index) { return static_cast<int32_t>(0x80000000u | index); }
+    // The look and behaviour settings, each starting at its value in the property table.
     struct Look {
-        int32_t BackColor = static_cast<int32_t>(0x80000005);
-        int32_t BackColorAlternate = static_cast<int32_t>(0x80000005);
-        int32_t BackColorBkg = static_cast<int32_t>(0x8000000C);
-        int32_t BackColorFixed = static_cast<int32_t>(0x8000000F);
-        int32_t BackColorFrozen = 0;
-        int32_t BackColorSel = static_cast<int32_t>(0x8000000D);
-        int32_t ForeColor = static_cast<int32_t>(0x80000008);
-        int32_t ForeColorFixed = static_cast<int32_t>(0x80000012);
-        int32_t ForeColorFrozen = 0;
-        int32_t ForeColorSel = static_cast<int32_t>(0x8000000E);
-        int32_t GridColor = static_cast<int32_t>(0x8000000F);
-        int32_t GridColorFixed = static_cast<int32_t>(0x80000010);
-        int32_t SheetBorder = static_cast<int32_t>(0x80000005);
-        GridStyleSettings GridLines = flexGridFlat;
-        GridStyleSettings GridLinesFixed = flexGridInset;
-        int16_t GridLineWidth = 1;
-        int32_t BorderStyle = 1;
-        int32_t Appearance = 1;
-        FocusRectSettings FocusRect = flexFocusLight;
-        ScrollBarsSettings ScrollBars = flexScrollBarBoth;
-        bool ScrollTrack = false;
-        RedrawSettings Redraw = flexRDDirect;
-        bool WordWrap = false;
-        runtime::StdPicturePtr WallPaper;
-        PictureAlignmentSettings WallPaperAlignment = flexPicAlignTile;
-        ExplorerBarSettings ExplorerBar = flexExNone;
-        bool ExtendLastCol = false;
-        OutlineBarSettings OutlineBar = flexOutlineBarNone;
-        int32_t OutlineCol = 0;
-        EditableSettings Editable = flexEDNone;
-        TabBehaviorSettings TabBehavior = flexTabControls;
-        SelModeSettings SelectionMode = flexSelectionFree;
-        bool AllowSelection = true;
-        bool AllowBigSelection = true;
-        AllowUserResizeSettings AllowUserResizing = flexResizeNone;
-        OleDragModeSettings OLEDragMode = flexOLEDragManual;
-        OleDropModeSettings OLEDropMode = flexOLEDropNone;
-        SubtotalPositionSettings SubtotalPosition = flexSTAbove;
-        AutoSizeSettings AutoSizeMode = flexAutoSizeColWidth;
-        MousePointerSettings MousePointer = flexDefault;
-        runtime::StdPicturePtr MouseIcon;
-        int32_t EditMaxLength = 0;
-        int32_t FontWidth = 0;
+#define GRID_LOOK(Name, Type, Access, Dispid, Control, Stored, Default, Check) Type Name = Default;
+#include "platform/flexgrid/GridProperties.def"
     };
     struct Editor {
         int32_t Row = 0, Col = 0;

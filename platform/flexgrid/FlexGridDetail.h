@@ -35,6 +35,17 @@ Enum Setting(int32_t value, int32_t low, int32_t high) {
     return static_cast<Enum>(InRange(value, low, high));
 }
 
+// What a look property's Let keeps of a value (GridProperties.def): a setting from 0 to Max (380
+// outside), or any value as given.
+template <auto Max>
+decltype(Max) UpTo(decltype(Max) value) {
+    return Setting<decltype(Max)>(value, 0, Max);
+}
+template <class Value>
+Value AsGiven(Value value) {
+    return value;
+}
+
 // The ranges the row, column and cell setters take (380 outside them); the grid file's reader holds its
 // records to the same.
 inline int32_t CheckedSize(int32_t size) { return InRange(size, -1, INT32_MAX); }  // -1: the default

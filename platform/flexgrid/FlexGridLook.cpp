@@ -1,6 +1,8 @@
 #include "platform/flexgrid/FlexGrid.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "platform/flexgrid/FlexGridDetail.h"
 #include "platform/flexgrid/GridValues.h"
@@ -9,30 +11,12 @@ namespace orvex::flexgrid {
 
 // ---- look ---------------------------------------------------------------------------------------
 
-void FlexGrid::BackColor(int32_t color) { look_.BackColor = CheckedColor(color); }
-void FlexGrid::BackColorAlternate(int32_t color) { look_.BackColorAlternate = CheckedColor(color); }
-void FlexGrid::BackColorBkg(int32_t color) { look_.BackColorBkg = CheckedColor(color); }
-void FlexGrid::BackColorFixed(int32_t color) { look_.BackColorFixed = CheckedColor(color); }
-void FlexGrid::BackColorFrozen(int32_t color) { look_.BackColorFrozen = CheckedColor(color); }
-void FlexGrid::BackColorSel(int32_t color) { look_.BackColorSel = CheckedColor(color); }
-void FlexGrid::ForeColor(int32_t color) { look_.ForeColor = CheckedColor(color); }
-void FlexGrid::ForeColorFixed(int32_t color) { look_.ForeColorFixed = CheckedColor(color); }
-void FlexGrid::ForeColorFrozen(int32_t color) { look_.ForeColorFrozen = CheckedColor(color); }
-void FlexGrid::ForeColorSel(int32_t color) { look_.ForeColorSel = CheckedColor(color); }
-void FlexGrid::GridColor(int32_t color) { look_.GridColor = CheckedColor(color); }
-void FlexGrid::GridColorFixed(int32_t color) { look_.GridColorFixed = CheckedColor(color); }
-void FlexGrid::SheetBorder(int32_t color) { look_.SheetBorder = CheckedColor(color); }
-void FlexGrid::GridLines(GridStyleSettings style) { look_.GridLines = Setting<GridStyleSettings>(style, 0, flexGridExcel); }
-void FlexGrid::GridLinesFixed(GridStyleSettings style) {
-    look_.GridLinesFixed = Setting<GridStyleSettings>(style, 0, flexGridExcel);
-}
+#define GRID_LOOK(Name, Type, Access, Dispid, Control, Stored, Default, Check) \
+    void FlexGrid::Name(Type value) { look_.Name = Check(std::move(value)); }
+#define GRID_LOOK_BY_HAND(Name, Type, Access, Dispid, Control, Stored, Default)
+#include "platform/flexgrid/GridProperties.def"
+
 void FlexGrid::GridLineWidth(int32_t width) { look_.GridLineWidth = static_cast<int16_t>(InRange(width, 0, 10)); }
-void FlexGrid::BorderStyle(int32_t style) { look_.BorderStyle = InRange(style, 0, 1); }
-void FlexGrid::Appearance(int32_t appearance) { look_.Appearance = InRange(appearance, 0, 2); }
-void FlexGrid::FocusRect(FocusRectSettings setting) { look_.FocusRect = Setting<FocusRectSettings>(setting, 0, flexFocusInset); }
-void FlexGrid::ScrollBars(ScrollBarsSettings setting) {
-    look_.ScrollBars = Setting<ScrollBarsSettings>(setting, 0, flexScrollBarBoth);
-}
 void FlexGrid::Redraw(RedrawSettings setting) {
     const bool wasOff = look_.Redraw == flexRDNone;
     look_.Redraw = Setting<RedrawSettings>(setting, 0, flexRDBuffered);
@@ -41,47 +25,17 @@ void FlexGrid::Redraw(RedrawSettings setting) {
         ChangedCols(0);
     }
 }
-void FlexGrid::WallPaperAlignment(PictureAlignmentSettings alignment) {
-    look_.WallPaperAlignment = Setting<PictureAlignmentSettings>(alignment, 0, flexPicAlignTile);
-}
 void FlexGrid::ExplorerBar(ExplorerBarSettings setting) {
     if (setting == 4 || setting == 6) RaiseFlexError(flexerr::InvalidValue);
     look_.ExplorerBar = Setting<ExplorerBarSettings>(setting, 0, flexExMoveRows);
 }
-void FlexGrid::OutlineBar(OutlineBarSettings setting) {
-    look_.OutlineBar = Setting<OutlineBarSettings>(setting, 0, flexOutlineBarSymbolsLeaf);
-}
 void FlexGrid::OutlineCol(int32_t col) { look_.OutlineCol = InRange(col, 0, std::max(0, Cols() - 1)); }
-void FlexGrid::Editable(EditableSettings setting) { look_.Editable = Setting<EditableSettings>(setting, 0, flexEDKbdMouse); }
-void FlexGrid::TabBehavior(TabBehaviorSettings setting) {
-    look_.TabBehavior = Setting<TabBehaviorSettings>(setting, 0, flexTabCells);
-}
-void FlexGrid::SelectionMode(SelModeSettings mode) {
-    look_.SelectionMode = Setting<SelModeSettings>(mode, 0, flexSelectionListBox);
-}
-void FlexGrid::AllowUserResizing(AllowUserResizeSettings setting) {
-    look_.AllowUserResizing = Setting<AllowUserResizeSettings>(setting, 0, flexResizeBothUniform);
-}
-void FlexGrid::OLEDragMode(OleDragModeSettings mode) {
-    look_.OLEDragMode = Setting<OleDragModeSettings>(mode, 0, flexOLEDragAutomatic);
-}
-void FlexGrid::OLEDropMode(OleDropModeSettings mode) {
-    look_.OLEDropMode = Setting<OleDropModeSettings>(mode, 0, flexOLEDropAutomatic);
-}
-void FlexGrid::SubtotalPosition(SubtotalPositionSettings position) {
-    look_.SubtotalPosition = Setting<SubtotalPositionSettings>(position, 0, flexSTAbove);
-}
-void FlexGrid::AutoSizeMode(AutoSizeSettings mode) {
-    look_.AutoSizeMode = Setting<AutoSizeSettings>(mode, 0, flexAutoSizeRowHeight);
-}
 void FlexGrid::MousePointer(MousePointerSettings pointer) {
     const bool known = (pointer >= flexDefault && pointer <= flexSizeAll) ||
                        (pointer >= flexPointerCopy && pointer <= flexHand) || pointer == flexCustom;
     if (!known) RaiseFlexError(flexerr::InvalidValue);
     look_.MousePointer = static_cast<MousePointerSettings>(pointer);
 }
-void FlexGrid::EditMaxLength(int32_t length) { look_.EditMaxLength = InRange(length, 0, 0x7FFFFFFF); }
-void FlexGrid::FontWidth(int32_t width) { look_.FontWidth = InRange(width, 0, MaxFontWidth); }
 
 void FlexGrid::Font(runtime::StdFontPtr font) {
     if (!font) RaiseFlexError(flexerr::InvalidValue);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 
 #include "platform/flexgrid/FlexGrid.h"
@@ -24,7 +25,10 @@ struct Entry {
 // A Get by number of a property that can only be written.
 Variant WriteOnly(const FlexGrid&) { runtime::Raise(runtime::err::NotSupported); }
 
-// The entries of the property table, sorted by dispatch identifier: Find searches them by halves.
+// The property table's entries (those without a dispatch identifier aside), sorted by identifier: Find
+// searches them by halves.
+constexpr int32_t NoDispid = INT32_MIN;
+constexpr bool Numbered(const Entry& entry) { return entry.Dispid != NoDispid; }
 #define DISPATCH_GET_ReadWrite(Name, Type) [](const FlexGrid& g) { return PropertyVariant<Type>(g.Name()); }
 #define DISPATCH_GET_ReadOnly(Name, Type) DISPATCH_GET_ReadWrite(Name, Type)
 #define DISPATCH_GET_WriteOnly(Name, Type) WriteOnly
@@ -33,19 +37,21 @@ Variant WriteOnly(const FlexGrid&) { runtime::Raise(runtime::err::NotSupported);
 #define DISPATCH_SET_ReadOnly(Name) nullptr
 #define GRID_PROPERTY(Name, Type, Access, Dispid, Control, Stored) \
     Entry{Dispid, DISPATCH_GET_##Access(Name, Type), DISPATCH_SET_##Access(Name)},
-constexpr auto Table = [] {
-    std::array table = {
+constexpr Entry Described[] = {
 #include "platform/flexgrid/GridProperties.def"
-    };
-    std::ranges::sort(table, {}, &Entry::Dispid);
-    return table;
-}();
+};
 #undef DISPATCH_GET_ReadWrite
 #undef DISPATCH_GET_ReadOnly
 #undef DISPATCH_GET_WriteOnly
 #undef DISPATCH_SET_ReadWrite
 #undef DISPATCH_SET_WriteOnly
 #undef DISPATCH_SET_ReadOnly
+constexpr auto Table = [] {
+    std::array<Entry, std::ranges::count_if(Described, Numbered)> table{};
+    std::ranges::copy_if(Described, table.begin(), Numbered);
+    std::ranges::sort(table, {}, &Entry::Dispid);
+    return table;
+}();
 static_assert(std::ranges::adjacent_find(Table, std::greater_equal<>(), &Entry::Dispid) == Table.end(),
               "the dispatch table is sorted by identifier, each once");
 
