@@ -18,11 +18,12 @@ namespace {
 
 constexpr const char* Header = "ORVEX FlexGrid 1";
 
-// What a load may add in cells beyond those the grid holds: a few per byte of the file (a record of a
-// cell takes ten bytes at the least), or a million cells for any file, so that a small file cannot make
-// the engine allocate a thousand times its size.
-constexpr int64_t CellsPerFileByte = 4;
-constexpr int64_t MinCellBudget = int64_t{1} << 20;
+// What a load may add in rows, columns and cells beyond those the grid holds, counted together: a few
+// per byte of the file (a record of a cell takes ten bytes at the least, one of a row or a column more),
+// or a million for any file, so that a small file cannot make the engine allocate a thousand times its
+// size. A data file of an empty million-row grid, which SaveGrid writes in a few bytes, still loads.
+constexpr int64_t ItemsPerFileByte = 4;
+constexpr int64_t MinItemBudget = int64_t{1} << 20;
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -268,14 +269,14 @@ void GridFile::Read(FlexGrid& grid, const std::vector<std::string>& lines, size_
     lastCols.erase(std::unique(lastCols.begin(), lastCols.end(),
                                [](const auto& a, const auto& b) { return a.first == b.first; }),
                    lastCols.end());
-    int64_t newCells = 0;
+    int64_t newItems = std::max(0, rows - grid.Rows()) + std::max(0, cols - grid.Cols());
     for (const auto& [row, col] : lastCols) {
         const size_t held = row < grid.Rows() ? std::min(grid.rows_[static_cast<size_t>(row)].Cells.size(),
                                                          static_cast<size_t>(cols))
                                               : 0;
-        newCells += std::max<int64_t>(0, int64_t{col} + 1 - static_cast<int64_t>(held));
+        newItems += std::max<int64_t>(0, int64_t{col} + 1 - static_cast<int64_t>(held));
     }
-    if (newCells > std::max<int64_t>(MinCellBudget, CellsPerFileByte * static_cast<int64_t>(fileBytes))) {
+    if (newItems > std::max<int64_t>(MinItemBudget, ItemsPerFileByte * static_cast<int64_t>(fileBytes))) {
         RaiseOutOfMemory();
     }
 

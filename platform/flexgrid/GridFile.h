@@ -39,8 +39,8 @@ public:
     // A size beyond the grid's limits, fewer row (or column) lines than rows (or columns) in a file that
     // has any, or any value the grid's setters would refuse (a width, alignment, level, colour, font...)
     // gives 321 with nothing changed. Lines may end in LF or CR LF. What the load allocates follows what the
-    // file holds: rows and columns up to the grid's MaxRows and MaxCols, and cells only up to the last
-    // one the file writes in each row, at most a few per byte of the file (or a million in all); a file
+    // file holds: a row gets cells only up to the last one the file writes in it, and the rows, columns
+    // and cells the grid gains come to at most a few per byte of the file (or a million in all); a file
     // that needs more, or running out of memory, gives 7 with nothing changed. CellChanged is raised for
     // each text loaded once the whole file is in.
     static void Load(FlexGrid& grid, const std::string& fileName, int32_t what, bool fixedCells);

@@ -658,6 +658,45 @@ TEST(FlexGridFile, AFileCannotMakeTheEngineAllocateOutOfProportionToIt) {
     EXPECT_EQ(target.TextMatrix(39, 16382), "");
 }
 
+// Rows and columns a file asks for count with the cells it makes: a size line of a few bytes asking for
+// ten million empty rows (some 240 MB of row records), or rows, columns and cells each within bounds but
+// too many together for the file's size, is refused with 7 and changes nothing. A grid SaveGrid wrote
+// with its layout holds a line for every row, so a large sparse grid it saved still loads in full.
+TEST(FlexGridFile, RowsAndColumnsAFileAsksForCountWithItsCells) {
+    const auto folder = orvex::testing::TestEnvironment::Scratch();
+    std::string wideRows;
+    for (int32_t r = 0; r < 30; ++r) wideRows += "text\t" + std::to_string(r) + "\t16383\tx\n";
+    const struct {
+        const char* what;
+        std::string body;
+    } refused[] = {
+        {"ten million empty rows", "what\t1\t0\nsize\t10000000\t1\t0\t0\n"},
+        {"two million rows and every column", "what\t1\t0\nsize\t2000000\t16384\t0\t0\n"},
+        {"600,000 rows, every column and 30 rows of cells", "what\t1\t0\nsize\t600000\t16384\t0\t0\n" + wideRows},
+    };
+    for (const auto& c : refused) {
+        std::ofstream(folder / "asks.txt", std::ios::binary | std::ios::trunc) << "ORVEX FlexGrid 1\n" << c.body << "end\n";
+        FlexGrid grid;
+        grid.TextMatrix(1, 1, "kept");
+        EXPECT_EQ(ErrorOf([&] { grid.LoadGrid((folder / "asks.txt").string(), flexFileData, true); }), 7) << c.what;
+        EXPECT_EQ(grid.Rows(), 50) << c.what;
+        EXPECT_EQ(grid.Cols(), 10) << c.what;
+        EXPECT_EQ(grid.TextMatrix(1, 1), "kept") << c.what;
+    }
+
+    FlexGrid source;
+    source.Rows(1'100'000);
+    source.Cols(3);
+    source.TextMatrix(1'099'999, 2, "last");
+    source.RowHeight(700'000, 333);
+    source.SaveGrid((folder / "sparse.txt").string(), flexFileAll);
+    FlexGrid target;
+    target.LoadGrid((folder / "sparse.txt").string(), flexFileAll);
+    EXPECT_EQ(target.Rows(), 1'100'000);
+    EXPECT_EQ(target.TextMatrix(1'099'999, 2), "last");
+    EXPECT_EQ(target.RowHeight(700'000), 333);
+}
+
 // Widths at the largest a Long holds: AutoSize's margin and extra space, and the width of a range of
 // such columns, saturate there instead of wrapping round to negative sizes.
 TEST(FlexGridLayout, SizesAtTheLargestLongSaturate) {

@@ -13,13 +13,13 @@
 namespace orvex::flexgrid {
 namespace {
 
-// Caps the process's address space a little above what it uses now, loads the grid file, and ends the
+// Caps the process's address space 16 MB above what it uses now, loads the grid file, and ends the
 // process with the error number the load raised (0 when it loaded).
 [[noreturn]] void LoadUnderAnAddressSpaceCap(const std::string& file) {
     FlexGrid grid;
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{64} << 20);
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
     const rlimit limit{cap, cap};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(100);
     try {
@@ -31,15 +31,15 @@ namespace {
 }
 
 // An allocation that fails while a grid file loads is error 7 "Out of memory", never the end of the
-// program. A data file of a few bytes asks for the largest grid the engine allows, which a process
-// whose address space is capped 64 MB above its start cannot hold; the load runs in a child process.
+// program. A data file of a few bytes asks for an empty grid of a million rows, which a file of any size
+// may (some 24 MB of row records) but a process whose address space is capped 16 MB above its start
+// cannot hold; the load runs in a child process.
 TEST(FlexGridFile, ALoadThatCannotAllocateFailsWithOutOfMemory) {
 #ifdef ORVEX_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front: no cap on it can be set";
 #endif
     const auto file = (orvex::testing::TestEnvironment::Scratch() / "largest.txt").string();
-    std::ofstream(file, std::ios::binary) << "ORVEX FlexGrid 1\nwhat\t1\t0\nsize\t" << FlexGrid::MaxRows << '\t'
-                                          << FlexGrid::MaxCols << "\t0\t0\nend\n";
+    std::ofstream(file, std::ios::binary) << "ORVEX FlexGrid 1\nwhat\t1\t0\nsize\t1000000\t1\t0\t0\nend\n";
     EXPECT_EXIT(LoadUnderAnAddressSpaceCap(file), ::testing::ExitedWithCode(runtime::err::OutOfMemory), "");
 }
 
