@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <new>
+
+#include "platform/runtime/Error.h"
 
 namespace orvex::flexgrid {
 
@@ -44,14 +45,7 @@ const char* FlexErrorText(int32_t number);
 // Raises the runtime's error 7.
 [[noreturn]] void RaiseOutOfMemory();
 
-// Runs `allocate`; a failed allocation in it becomes the runtime's error 7, never an abort.
-template <class Allocate>
-decltype(auto) OrOutOfMemory(Allocate&& allocate) {
-    try {
-        return allocate();
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory();
-    }
-}
+// A failed allocation becomes the runtime's error 7, never an abort.
+using runtime::OrOutOfMemory;
 
 }  // namespace orvex::flexgrid

@@ -58,32 +58,36 @@ void ControlContainer::SaveControls(const std::filesystem::path& file) const {
 }
 
 void ControlContainer::LoadControls(const std::filesystem::path& file) {
-    const std::optional<std::string> text = win32::FileSystem::ReadRegularFile(file);
-    if (!text) runtime::Raise(runtime::err::FileNotFound);
-    std::istringstream in(*text);
-    std::string line;
-    std::string className, name;
-    PropertyBag bag;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (!inside && first == "Begin" && words >> className >> name) {
-            inside = true;
-            bag = PropertyBag();
-        } else if (inside && first == "End") {
-            inside = false;
-            AddControl(className, name, &bag);
-        } else if (inside) {
-            bag.ParseLine(line);
-        } else {
-            runtime::Raise(runtime::err::InvalidPropertyValue, "Invalid control file line: " + line);
+    // Whatever a form file asks of a control (a text, a list, a grid of any size), an allocation that
+    // fails on the way is the runtime's error 7, never the end of the host.
+    runtime::OrOutOfMemory([&] {
+        const std::optional<std::string> text = win32::FileSystem::ReadRegularFile(file);
+        if (!text) runtime::Raise(runtime::err::FileNotFound);
+        std::istringstream in(*text);
+        std::string line;
+        std::string className, name;
+        PropertyBag bag;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (!inside && first == "Begin" && words >> className >> name) {
+                inside = true;
+                bag = PropertyBag();
+            } else if (inside && first == "End") {
+                inside = false;
+                AddControl(className, name, &bag);
+            } else if (inside) {
+                bag.ParseLine(line);
+            } else {
+                runtime::Raise(runtime::err::InvalidPropertyValue, "Invalid control file line: " + line);
+            }
         }
-    }
-    if (inside) runtime::Raise(runtime::err::InvalidPropertyValue, "Control file ends inside " + name);
+        if (inside) runtime::Raise(runtime::err::InvalidPropertyValue, "Control file ends inside " + name);
+    });
 }
 
 void ControlContainer::ReleaseHosted() {

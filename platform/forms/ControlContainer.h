@@ -52,7 +52,8 @@ public:
     // cannot be written).
     void SaveControls(const std::filesystem::path& file) const;
     // Places the controls the file names, each with its stored properties (53 when the file is
-    // missing, 75 for a pipe, a device or a folder in its place, 380 for a line that cannot be read).
+    // missing, 75 for a pipe, a device or a folder in its place, 380 for a line that cannot be read, 7
+    // when memory runs out for what the file asks of a control).
     void LoadControls(const std::filesystem::path& file);
 
 protected:

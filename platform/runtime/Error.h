@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -59,5 +60,18 @@ inline constexpr int32_t InvalidPicture = 481;
 inline constexpr int32_t ArgumentNotOptional = 449;
 inline constexpr int32_t KeyAlreadyAssociated = 457;
 }  // namespace err
+
+// Runs `allocate`; an allocation that fails in it, or a size no allocation could give, becomes the
+// runtime's error 7 "Out of memory", never the end of the program.
+template <class Allocate>
+decltype(auto) OrOutOfMemory(Allocate&& allocate) {
+    try {
+        return allocate();
+    } catch (const std::bad_alloc&) {
+        Raise(err::OutOfMemory);
+    } catch (const std::length_error&) {
+        Raise(err::OutOfMemory);
+    }
+}
 
 }  // namespace orvex::runtime

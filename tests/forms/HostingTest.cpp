@@ -69,7 +69,28 @@ public:
     ChildControl child{*this, "child", 0, 0};
 };
 
+// A list control whose items a form file sizes, on a machine with room for a thousand of them: asking its
+// store for more fails as the allocator fails when memory runs out, wherever in the file the list is.
+class ListControl : public UserControl {
+public:
+    static constexpr const char* ClassName = "Sample.List";
+    static constexpr int32_t Room = 1000;
+
+    ListControl(ControlContainer& container, std::string name) : UserControl(container, std::move(name), 2400, 1800) {}
+
+    void ReadProperties(PropertyBag& bag) override {
+        const int32_t count = runtime::CLng(bag.ReadProperty("ListCount", 0));
+        if (count > Room) throw std::bad_alloc();
+        items.resize(static_cast<size_t>(count));
+    }
+
+    std::vector<std::string> items;
+};
+
 const bool registered = [] {
+    RegisterControlClass(ListControl::ClassName, [](ControlContainer& container, const std::string& name) {
+        return std::make_shared<ListControl>(container, name);
+    });
     RegisterControlClass(SampleControl::ClassName, [](ControlContainer& container, const std::string& name) {
         return std::make_shared<SampleControl>(container, name);
     });
@@ -283,6 +304,25 @@ TEST_F(HostingTest, ContainerSavesAndLoadsItsControlsThroughATextFile) {
     std::ifstream again(file);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), text);
     EXPECT_EQ(ErrorNumberOf([&] { form->SaveControls(file.parent_path() / "none" / "x.ctl"); }), 76);
+}
+
+// Memory that runs out for what a form file asks of a control is the runtime's error 7 to the host, never
+// the end of it, whichever control asks and wherever it stands in the file; the host goes on loading.
+TEST_F(HostingTest, AFormFileAskingAControlForMoreThanMemoryHoldsIsOutOfMemory) {
+    const auto file = orvex::testing::TestEnvironment::Scratch() / "frmHuge.ctl";
+    const std::string huge = "Begin Sample.List List1\n   ListCount = Long 2000000000\nEnd\n";
+    const std::string sample = "Begin Sample.Control Grid1\n   Caption = String \"Orders\"\nEnd\n";
+    const std::string fits = "Begin Sample.List List2\n   ListCount = Long 1000\nEnd\n";
+    for (const std::string& text : {huge, sample + huge, fits + huge + sample}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        auto loaded = std::make_shared<Form>("frmHuge");
+        EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadControls(file); }), runtime::err::OutOfMemory) << text;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << fits;
+    auto loaded = std::make_shared<Form>("frmHuge");
+    loaded->LoadControls(file);
+    ASSERT_EQ(loaded->HostedControls().size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<ListControl>(loaded->HostedControls()[0])->items.size(), 1000u);
 }
 
 // A form file is read only when it is a regular file: a named pipe nobody writes, an endless device or
