@@ -41,8 +41,13 @@ runtime::StdFontPtr SansSerif(double size) {
     return font;
 }
 
-// "Error!" followed by the number, a line break and the runtime's description.
-std::string ErrorLine(const Error& error) { return "Error!" + std::to_string(error.Number()) + CrLf + error.Description(); }
+// "Error!" followed by the number, a line break and the runtime's description. A missing path is logged
+// with the runtime's own words, as the log always had it: the lines before it name the files of the step.
+std::string ErrorLine(const Error& error) {
+    const std::string description =
+        error.Number() == runtime::err::PathNotFound ? runtime::ErrorText(error.Number()) : error.Description();
+    return "Error!" + std::to_string(error.Number()) + CrLf + description;
+}
 
 std::string WithoutBackslashes(const std::string& path) { return runtime::Replace(path, "\\", ""); }
 

@@ -54,7 +54,10 @@ int32_t FileErrorNumber(int errnoValue, const std::filesystem::path& path) { ret
 DWORD Win32ErrorOf(int errnoValue, const std::filesystem::path& path) { return ErrorOf(errnoValue, path).win32; }
 
 void RaiseFileError(int errnoValue, const std::filesystem::path& path) {
-    runtime::Raise(FileErrorNumber(errnoValue, path));
+    const int32_t number = FileErrorNumber(errnoValue, path);
+    // The runtime's text alone cannot tell which folder on the way is missing: the path is named.
+    if (number == err::PathNotFound) runtime::Raise(number, runtime::ErrorText(number) + ": " + path.string());
+    runtime::Raise(number);
 }
 
 }  // namespace orvex::win32

@@ -13,6 +13,7 @@ namespace orvex::win32 {
 // the rest). `path` is the file the call was about: it tells a missing file from a missing folder.
 int32_t FileErrorNumber(int errnoValue, const std::filesystem::path& path);
 DWORD Win32ErrorOf(int errnoValue, const std::filesystem::path& path);
+// Raises the runtime's error with its own text; a missing path (76) is named in it, "Path not found: <path>".
 [[noreturn]] void RaiseFileError(int errnoValue, const std::filesystem::path& path);
 
 }  // namespace orvex::win32

@@ -64,6 +64,30 @@ TEST_F(FileSystemTest, FailuresRaiseTheRuntimeErrors) {
     EXPECT_EQ(ReadAllBytes(folder + "app.exe"), "old");
 }
 
+// "Path not found" names the path that could not be reached, as the file system has it, so that a
+// person can tell which of the folders on the way is missing.
+TEST_F(FileSystemTest, APathNotFoundNamesThePath) {
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        std::string path;
+    } cases[] = {
+        {"kill", [&] { Kill("C:\\Nowhere\\x.exe"); }, "C:\\Nowhere\\x.exe"},
+        {"copy", [&] { FileCopy(folder + "app.exe", "C:\\Nowhere\\x"); }, "C:\\Nowhere\\x"},
+        {"mkdir", [&] { MkDir("C:\\a\\b"); }, "C:\\a\\b"},
+        {"output", [&] { TextFileWriter w("C:\\Nowhere\\log.txt", TextFileWriter::Mode::Output); }, "C:\\Nowhere\\log.txt"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.what << " succeeded";
+        } catch (const runtime::Error& error) {
+            EXPECT_EQ(error.Number(), runtime::err::PathNotFound) << c.what;
+            EXPECT_EQ(error.Description(), "Path not found: " + Paths::ToLinux(c.path).string()) << c.what;
+        }
+    }
+}
+
 TEST_F(FileSystemTest, ReadsOnlyRegularFilesThatFitInMemory) {
     const auto linuxFolder = Paths::ToLinux(folder);
     ASSERT_EQ(::mkfifo((linuxFolder / "pipe").c_str(), 0600), 0);
