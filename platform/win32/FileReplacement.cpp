@@ -4,10 +4,10 @@
 #include "platform/win32/FileDescriptor.h"
 #include "platform/win32/FileError.h"
 #include "platform/win32/FileFaults.h"
+#include "platform/win32/FileSystem.h"
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,25 +22,6 @@ const std::string TemporaryMark = ".tmp-";
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + TemporaryMark; }
-
-// The file a path names once every symbolic link on its last part is followed; a dangling link names
-// the file it would point at. Only links of this program's account or of root are followed: a link
-// another account made (in a folder it may write, as a shared one) is refused with 70.
-fs::path FollowLinks(fs::path path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        if (info.st_uid != ::geteuid() && info.st_uid != 0)
-            runtime::Raise(runtime::err::PermissionDenied,
-                           "Permission denied: " + path.string() + " is a link another account made; it is not followed");
-        char link[PATH_MAX];
-        ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
-        if (length < 0) return path;
-        fs::path next(std::string(link, static_cast<size_t>(length)));
-        path = next.is_absolute() ? next : FolderOf(path) / next;
-    }
-    RaiseFileError(ELOOP, path);
-}
 
 // "<pid>-<n>": the part of a temporary file's name after its prefix.
 bool IsTemporarySuffix(const std::string& suffix) {
@@ -93,7 +74,7 @@ bool RenameRefused(const fs::path& target, const struct stat& old) {
 }  // namespace
 
 FileReplacement::FileReplacement(const fs::path& target, std::optional<mode_t> mode)
-    : named_(target), target_(FollowLinks(target)) {
+    : named_(target), target_(FileSystem::FollowOwnLinks(target)) {
     struct stat old {};
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) runtime::Raise(runtime::err::PathFileAccessError);
@@ -179,7 +160,7 @@ void FileReplacement::Replace(const fs::path& target, const std::string& bytes, 
 }
 
 void FileReplacement::RemoveStrays(const fs::path& target) {
-    fs::path file = FollowLinks(target);
+    fs::path file = FileSystem::FollowOwnLinks(target);
     std::string prefix = TemporaryPrefix(file);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(FolderOf(file), error)) {

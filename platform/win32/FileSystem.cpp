@@ -7,6 +7,7 @@
 #include "platform/win32/Paths.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -123,10 +124,26 @@ std::string ReadAllBytes(const std::string& path) {
     return std::move(*bytes);
 }
 
-std::optional<std::string> ReadRegularFile(const fs::path& file) {
+fs::path FollowOwnLinks(fs::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            runtime::Raise(err::PermissionDenied,
+                           "Permission denied: " + path.string() + " is a link another account made; it is not followed");
+        char link[PATH_MAX];
+        ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
+        if (length < 0) return path;
+        fs::path next(std::string(link, static_cast<size_t>(length)));
+        path = next.is_absolute() ? next : (path.has_parent_path() ? path.parent_path() : fs::path(".")) / next;
+    }
+    RaiseFileError(ELOOP, path);
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& file, bool throughLinks) {
     // Opened without blocking, so that a named pipe without a writer is refused below instead of
     // waiting for one.
-    int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (throughLinks ? 0 : O_NOFOLLOW));
     if (in < 0) {
         if (errno == ENOENT) return std::nullopt;
         RaiseFileError(errno, file);

@@ -27,7 +27,13 @@ void MkDir(const std::string& path);
 std::string ReadAllBytes(const std::string& path);
 // The same for a Linux path, and nothing when no file has that name: the file is opened without
 // blocking (a pipe without a writer never makes it wait) and read no further than its size when opened.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file);
+// Without `throughLinks` a symbolic link in the file's place is refused rather than followed.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, bool throughLinks = true);
+// The file a Linux path names once every symbolic link on its last part is followed (a dangling link
+// names the file it would point at). Only links of this program's account or of root are followed: a
+// link another account made (in a folder it may write, as a shared one) is refused with 70. Files the
+// system keeps for itself (a registry hive) are written and read by this rule alike.
+std::filesystem::path FollowOwnLinks(std::filesystem::path path);
 // Dir with the normal-files attribute: the name (without folder) of the first regular, non-hidden
 // (not dot-) file that matches the last part of the pattern ("*" and "?" allowed), in name order;
 // the empty text when none does or the folder does not exist.

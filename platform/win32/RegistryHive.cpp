@@ -127,7 +127,9 @@ std::string RegistryHive::NormalKey(const std::string& key) {
 }
 
 RegistryHive RegistryHive::Load(const std::filesystem::path& file) {
-    const std::optional<std::string> text = FileSystem::ReadRegularFile(file);
+    // Read by the rule its writer follows: through a link of this account or root only, and never
+    // through one that takes the resolved file's place afterwards.
+    const std::optional<std::string> text = FileSystem::ReadRegularFile(FileSystem::FollowOwnLinks(file), false);
     return text ? Parse(*text, file.string()) : RegistryHive();
 }
 

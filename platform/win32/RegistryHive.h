@@ -30,7 +30,7 @@ public:
     static constexpr runtime::BackslashCodec Texts{std::string_view("\\\"\r\n\0", 5), "\\\"rn0"};
 
     // Reads a hive file; a missing file is an empty hive. A pipe, a device or a folder in its place
-    // raises 75 at once. A line that cannot be understood raises error 75 naming the file and the line,
+    // raises 75 at once; a link another account made in its place raises 70, as writing it would. A line that cannot be understood raises error 75 naming the file and the line,
     // so that a badly edited file is never rewritten.
     static RegistryHive Load(const std::filesystem::path& file);
     // Writes the hive as text; the caller makes the write atomic.

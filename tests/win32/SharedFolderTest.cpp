@@ -149,6 +149,41 @@ TEST_F(SharedFolderTest, AHiveIsNeverWrittenThroughAnotherAccountsLink) {
     EXPECT_TRUE(fs::is_symlink(root / "registry" / "machine.reg"));
 }
 
+// A hive is read by the rule it is written by: through a link another account put in its place in a
+// registry folder every account may write, the values that account planted are never read (70, as the
+// writer refuses it); through a link of this program's own account, the hive it points at is read.
+TEST_F(SharedFolderTest, AHiveIsReadOnlyThroughTheLinksItsWriterFollows) {
+    const fs::path root = scratch / "machine";
+    Folder(root, 0, 0755);
+    Folder(root / "registry", 0, 01777);
+    ::setenv("ORVEX_ROOT", root.c_str(), 1);
+    const fs::path planted = scratch / "planted.reg";
+    std::ofstream(planted) << "[Software]\n\"X\"=\"planted\"\n";
+    const struct {
+        const char* what;
+        uid_t linkOwner;
+        int32_t error;
+    } cases[] = {
+        {"another account's link", Nobody, runtime::err::PermissionDenied},
+        {"the program's own link", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path hive = root / "registry" / "machine.reg";
+        fs::remove(hive);
+        fs::create_symlink(planted, hive);
+        ASSERT_EQ(::lchown(hive.c_str(), c.linkOwner, c.linkOwner), 0);
+        try {
+            const auto value = Registry::GetValue(RegistryRoot::LocalMachine, "Software", "X");
+            EXPECT_EQ(c.error, 0) << c.what << " was followed";
+            ASSERT_TRUE(value.has_value()) << c.what;
+            EXPECT_EQ(value->ToText(), "planted") << c.what;
+        } catch (const runtime::Error& error) {
+            EXPECT_EQ(error.Number(), c.error) << c.what;
+            EXPECT_NE(error.Description().find(hive.string()), std::string::npos) << error.Description();
+        }
+    }
+}
+
 // What is made in a shared folder has exactly the mode asked for, whatever the umask; what was there
 // keeps its own.
 TEST_F(SharedFolderTest, FilesAreMadeWithTheirModeAndFoundFilesKeepTheirs) {
