@@ -15,16 +15,22 @@ HWND NewWindowHandle() {
 }
 
 Control::Control(ControlContainer& container, std::string name)
-    : container_(container), name_(std::move(name)), hwnd_(NewWindowHandle()) {
-    container_.controls_.push_back(this);
+    : container_(&container), name_(std::move(name)), hwnd_(NewWindowHandle()) {
+    container_->controls_.push_back(this);
 }
 
 Control::~Control() {
-    std::erase(container_.controls_, this);
+    if (!container_) return;
+    std::erase(container_->controls_, this);
     if (Form* form = Parent()) form->ForgetControl(*this);
 }
 
-Form* Control::Parent() const { return container_.HostForm(); }
+ControlContainer& Control::Container() const {
+    if (!container_) runtime::Raise(runtime::err::ClientSiteNotAvailable);
+    return *container_;
+}
+
+Form* Control::Parent() const { return container_ ? container_->HostForm() : nullptr; }
 
 void Control::Visible(bool visible) { visible_ = visible; }
 
@@ -41,10 +47,11 @@ void Control::Move(double left, double top, double width, double height) {
 }
 
 bool Control::CanFocus() const {
-    return AcceptsFocus() && visible_ && enabled_ && container_.CanFocusInside();
+    return AcceptsFocus() && visible_ && enabled_ && container_ && container_->CanFocusInside();
 }
 
 void Control::SetFocus() {
+    if (!container_ || container_->SiteLost()) runtime::Raise(runtime::err::ClientSiteNotAvailable);
     Form* form = Parent();
     if (form == nullptr || !CanFocus()) runtime::Raise(runtime::err::InvalidProcedureCall);
     form->FocusControl(*this);
@@ -55,7 +62,12 @@ void Control::PersonType(const std::string&) {}
 bool Control::PersonKey(int16_t, int16_t) { return false; }
 
 void Control::Raise(const std::function<void()>& handler) {
-    if (handler) container_.RunHandler(handler);
+    if (!handler) return;
+    if (container_) {
+        container_->RunHandler(handler);
+    } else {
+        handler();
+    }
 }
 
 }  // namespace orvex::forms

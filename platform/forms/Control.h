@@ -24,8 +24,12 @@ public:
     Control& operator=(const Control&) = delete;
 
     const std::string& Name() const { return name_; }
-    ControlContainer& Container() const { return container_; }
-    // The form the control lives on, or nullptr.
+    // The container the control was placed on. A control may outlive it (a host keeps a control whose
+    // form is gone): what needs the container then fails with 398 "Client Site not available", while
+    // the control's own state and work go on.
+    ControlContainer& Container() const;
+    bool Sited() const { return container_ != nullptr; }
+    // The form the control lives on, or nullptr (none, or no longer).
     Form* Parent() const;
     HWND hWnd() const { return hwnd_; }
 
@@ -51,7 +55,8 @@ public:
     void Tag(std::string tag) { tag_ = std::move(tag); }
 
     // Moves the focus here. Fails with 5 (invalid procedure call) when the control cannot take the
-    // focus: it is hidden or disabled, or so is its container or form, or it never takes the focus.
+    // focus: it is hidden or disabled, or so is its container or form, or it never takes the focus;
+    // with 398 when its form is gone.
     void SetFocus();
     bool CanFocus() const;
     // True for controls that can hold the focus (not labels, timers or menus).
@@ -68,13 +73,15 @@ public:
     virtual void FormResized() {}
 
 protected:
-    // Runs an event handler of this control as a handler of its form; an empty handler does nothing.
+    // Runs an event handler of this control as a handler of its form (directly once the container is
+    // gone); an empty handler does nothing.
     void Raise(const std::function<void()>& handler);
     // After the position or size changed.
     virtual void Moved() {}
 
 private:
-    ControlContainer& container_;
+    friend class ControlContainer;
+    ControlContainer* container_;  // nullptr once the container is gone
     std::string name_;
     HWND hwnd_;
     bool visible_ = true;

@@ -15,6 +15,10 @@
 
 namespace orvex::forms {
 
+ControlContainer::~ControlContainer() {
+    for (Control* control : controls_) control->container_ = nullptr;
+}
+
 void ControlContainer::RunHandler(const std::function<void()>& handler) {
     if (Form* form = HostForm()) {
         form->RunHandler(handler);

@@ -25,7 +25,9 @@ class UserControl;
 //   End
 class ControlContainer {
 public:
-    virtual ~ControlContainer() = default;
+    // Controls still on the container when it goes (kept by their host beyond it) are told so: what
+    // they need of it then fails with 398 rather than reaching a container that is gone.
+    virtual ~ControlContainer();
 
     // The top-level window the controls live on, or nullptr (a user control that is not sited).
     virtual Form* HostForm() = 0;
@@ -33,6 +35,9 @@ public:
     virtual bool UserMode() const = 0;
     // True when a control inside may take the focus: the container is shown and enabled.
     virtual bool CanFocusInside() const = 0;
+    // True when the container was itself placed on a container that is gone (a user control its host
+    // kept longer than its form): the controls inside have no site either.
+    virtual bool SiteLost() const { return false; }
     // Runs an event handler of a control inside, as a handler of the host form (see Form::RunHandler).
     virtual void RunHandler(const std::function<void()>& handler);
 

@@ -54,7 +54,7 @@ void ControlExtender::ToolTipText(std::string text) {
 void ControlExtender::Move(double left, double top, double width, double height) {
     bool resized = width != Width() || height != Height();
     Control::Move(left, top, width, height);
-    if (resized) Container().RunHandler([this] { control_.Resize(); });
+    if (resized) Raise([this] { control_.Resize(); });
 }
 
 void ControlExtender::PersonClick() { control_.PersonClick(); }

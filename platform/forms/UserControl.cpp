@@ -38,7 +38,7 @@ void UserControl::MousePointer(int16_t pointer) {
 }
 
 bool UserControl::CanFocusInside() const {
-    return enabled_ && extender_->Control::Visible() && extender_->Control::Enabled() &&
+    return enabled_ && extender_->Control::Visible() && extender_->Control::Enabled() && extender_->Sited() &&
            extender_->Container().CanFocusInside();
 }
 

@@ -73,6 +73,7 @@ public:
     Form* HostForm() override { return extender_->Parent(); }
     bool UserMode() const override { return extender_->Container().UserMode(); }
     bool CanFocusInside() const override;
+    bool SiteLost() const override { return !extender_->Sited() || extender_->Container().SiteLost(); }
 
 private:
     std::unique_ptr<ControlExtender> extender_;

@@ -53,6 +53,7 @@ const std::map<int32_t, const char*>& Texts() {
         {380, "Invalid property value"},
         {381, "Invalid property array index"},
         {383, "'Property' is read-only"},
+        {398, "Client Site not available"},
         {400, "Form already displayed; can't show modally"},
         {401, "Can't show non-modal form when modal form is displayed"},
         {402, "Must close or hide topmost modal form first"},

@@ -53,6 +53,7 @@ inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t InvalidPropertyValue = 380;
 inline constexpr int32_t InvalidPropertyArrayIndex = 381;
 inline constexpr int32_t PropertyReadOnly = 383;
+inline constexpr int32_t ClientSiteNotAvailable = 398;
 inline constexpr int32_t ObjectRequired = 424;
 inline constexpr int32_t CannotCreateObject = 429;
 inline constexpr int32_t NotSupported = 438;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "platform/ado/AdoError.h"
@@ -100,6 +101,34 @@ TEST_P(DatabaseLoadingTest, LoadSQLRunsTheTextWithItsValuesAndKeepsItAsRecordSou
     } catch (const runtime::Error& e) {
         EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed);
         EXPECT_THAT(e.Description(), ::testing::StartsWith(storage->MissingColumnMessage));
+    }
+}
+
+// A host may keep the control after the form it sits on is gone. The control still loads, and what needs
+// its form (the focus, the ambient properties, the enabled state that follows them) fails with 398
+// "Client Site not available" instead of reaching the form that is gone; the control goes last cleanly.
+TEST_P(DatabaseLoadingTest, AControlThatOutlivesItsFormLoadsAndRefusesWhatNeedsTheForm) {
+    host.form.reset();
+    control->LoadStart();
+    EXPECT_TRUE(control->LoadSQL("SELECT \"CUSNO\", \"CUSNAM\" FROM QZTDTA.CUSTMAST ORDER BY \"CUSNO\""));
+    control->LoadFinish(false, true, true);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1001", "1002", "1003"}));
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } refused[] = {
+        {"SetFocus", [&] { control->SetFocus(); }},
+        {"Ambient", [&] { control->Ambient().UserMode(); }},
+        {"Enabled", [&] { control->Enabled(false); }},
+    };
+    for (const auto& c : refused) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.what << " reached the form";
+        } catch (const runtime::Error& e) {
+            EXPECT_EQ(e.Number(), runtime::err::ClientSiteNotAvailable) << c.what;
+            EXPECT_EQ(e.Description(), "Client Site not available") << c.what;
+        }
     }
 }
 
