@@ -9,13 +9,13 @@ seconds=${1:-0}
 # short as the longest seed, and the bounds that matter lie beyond that. An XML document holds the
 # deepest nesting allowed (2,048 levels, about 15 KB) and an element over the bound on attributes
 # (32,767 of them, about 200 KB); a grid file or a hive thousands of records; a form file or an update
-# list a few dozen entries; an escaped text a long cell or value; a conversion, a field value, a path, a
-# connection string or a command line one short text; SQL text a long statement.
+# list a few dozen entries; an escaped text a long cell or value; a conversion, a stored setting, a field
+# value, a path, a connection string or a command line one short text; SQL text a long statement.
 declare -A max_len=(
   [XmlDocument]=262144 [SaxReader]=262144 [TextView]=262144
   [GridFile]=65536 [RegistryHive]=65536
   [PropertyBag]=16384 [UpdateLists]=16384 [BackslashCodec]=4096
-  [Conversions]=1024
+  [Conversions]=1024 [SettingNumbers]=1024
   [DataGridXml]=262144 [SqlText]=16384 [CodePage]=4096
   [ConnectionString]=1024 [Paths]=1024 [RegCommand]=1024 [FieldWriter]=64
 )
