@@ -31,9 +31,10 @@ runtime::Variant PropertyVariant(const Value& value) {
 
 // A Variant given for a property, converted as the runtime converts it (13 when it cannot) to whatever
 // type the property's setter takes: a truth value, a number, text, one of the grid's settings (as the
-// number it converts to; the setter refuses one outside its range) or an object. For an object of
-// another class than the setter takes, Loose passes none and leaves the refusal to the setter; Checked
-// refuses it with 13, and refuses Nothing too where a font is asked for (a picture may be none).
+// number it converts to; the setter refuses one outside its range) or an object. An object of another
+// class than the setter takes is refused, never passed on as none (which would clear a picture): Loose,
+// as a host reaching the grid by number meets it, with 380; Checked, as a stored form is read, with 13,
+// which also refuses Nothing where a font is asked for (a picture may be none).
 // It refers to the Variant: pass it straight to the setter.
 class PropertyArgument {
 public:
@@ -61,7 +62,11 @@ public:
     operator std::shared_ptr<Class>() const {
         runtime::ObjectPtr object = value_.AsObject();
         auto typed = std::dynamic_pointer_cast<Class>(object);
-        if (objects_ == Objects::Checked && !typed && (object || std::same_as<Class, runtime::StdFont>)) {
+        if (object && !typed) {
+            runtime::Raise(objects_ == Objects::Checked ? runtime::err::TypeMismatch
+                                                        : runtime::err::InvalidPropertyValue);
+        }
+        if (!object && objects_ == Objects::Checked && std::same_as<Class, runtime::StdFont>) {
             runtime::Raise(runtime::err::TypeMismatch);
         }
         return typed;

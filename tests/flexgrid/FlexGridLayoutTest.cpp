@@ -757,6 +757,17 @@ TEST(FlexGridDispatch, TheFontIsGivenAsAFontObject) {
     EXPECT_EQ(grid.Font(), other);
 }
 
+// The wallpaper likewise: another object is refused (380) and the picture kept, where Nothing clears it.
+TEST(FlexGridDispatch, TheWallPaperIsGivenAsAPicture) {
+    FlexGrid grid;
+    auto picture = std::make_shared<runtime::StdPicture>(2540, 1270);
+    grid.Property(201, picture);
+    EXPECT_EQ(ErrorOf([&] { grid.Property(201, std::make_shared<runtime::StdFont>()); }), 380);
+    EXPECT_EQ(grid.WallPaper(), picture);
+    grid.Property(201, nullptr);
+    EXPECT_EQ(grid.WallPaper(), nullptr);
+}
+
 // What a host that reaches the grid by number meets, identifier by identifier: what each one reads as,
 // and what it reads after a value of that type is written (or the error refused with). The fixture
 // holds the answers as they stand, so a change of the dispatch table that moves any answer shows.
