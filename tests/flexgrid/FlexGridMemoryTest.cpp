@@ -40,7 +40,16 @@ TEST(FlexGridFile, ALoadThatCannotAllocateFailsWithOutOfMemory) {
 #endif
     const auto file = (orvex::testing::TestEnvironment::Scratch() / "largest.txt").string();
     std::ofstream(file, std::ios::binary) << "ORVEX FlexGrid 1\nwhat\t1\t0\nsize\t1000000\t1\t0\t0\nend\n";
-    EXPECT_EXIT(LoadUnderAnAddressSpaceCap(file), ::testing::ExitedWithCode(runtime::err::OutOfMemory), "");
+    // The load runs in a process started afresh: a child forked from this one would inherit the heap that
+    // earlier large grids of this process left free, and the rows would fit in it under any cap. The fresh
+    // process has no test folder of its own, so it reads the file's path from the environment it inherits.
+    ::setenv("ORVEX_TEST_GRID_FILE", file.c_str(), 0);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadUnderAnAddressSpaceCap(std::getenv("ORVEX_TEST_GRID_FILE")),
+                ::testing::ExitedWithCode(runtime::err::OutOfMemory), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    ::unsetenv("ORVEX_TEST_GRID_FILE");
 }
 
 }  // namespace
