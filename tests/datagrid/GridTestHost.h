@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datagrid/DataGrid.h"
+#include "tests/support/ErrorOf.h"
 #include "platform/flexgrid/FlexGridControl.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
@@ -52,14 +53,6 @@ public:
     std::shared_ptr<forms::Form> form;
 };
 
-// The number of the error the action raised, 0 when it raised none.
-inline int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using orvex::testing::ErrorOf;
 
 }  // namespace orvex::datagrid::testing

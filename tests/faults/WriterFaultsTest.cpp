@@ -7,7 +7,7 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/TextFileWriter.h"
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestEnvironment.h"
 #include "updater/modReplaceFile.h"
 
@@ -107,7 +107,7 @@ TEST(WriterFaults, EveryFailedStepOfEveryWriterLeavesTheOldFileWholeAndNothingEl
         for (int n = 1;; ++n) {
             ASSERT_LT(n, 1000) << "no run without a fault";
             win32::ScopedFileFault fault(n, ENOSPC);
-            const int32_t error = runtime::ErrorOf(writer.write);
+            const int32_t error = orvex::testing::ErrorOf(writer.write);
             if (win32::FileFaults::CountedCalls() < n) {
                 EXPECT_EQ(error, 0) << "a run without a fault";
                 break;

@@ -3,21 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ErrorOf.h"
 #include "platform/flexgrid/FlexGrid.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 
 namespace orvex::flexgrid::testing {
 
-// The number of the error the action raises; 0 when it raises none.
-inline int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using orvex::testing::ErrorOf;
 
 // Records the grid's events as short texts ("BeforeEdit 1,1") and lets a test answer by-reference
 // arguments through the hooks.

@@ -82,7 +82,7 @@ TEST_F(TimerTest, DoEventsInALongTickRunsOtherDueTimersButNeverTheTickingOne) {
 
 TEST_F(TimerTest, IntervalOutsideItsRangeFailsWith380) {
     for (int32_t interval : {-1, 65536})
-        EXPECT_EQ(ErrorNumberOf([&] { form->tmrPoll.Interval(interval); }), 380) << interval;
+        EXPECT_EQ(ErrorOf([&] { form->tmrPoll.Interval(interval); }), 380) << interval;
     EXPECT_EQ(form->tmrPoll.Interval(), 0);
 }
 

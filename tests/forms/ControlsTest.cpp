@@ -33,10 +33,10 @@ TEST_F(ControlsTest, SetFocusFailsWith5WhereTheControlCannotTakeTheFocus) {
         form = window;
         form->Show();
         test.arrange();
-        EXPECT_EQ(ErrorNumberOf([&] { form->txtName.SetFocus(); }), test.expected) << test.what;
+        EXPECT_EQ(ErrorOf([&] { form->txtName.SetFocus(); }), test.expected) << test.what;
         form->Unload();
     }
-    EXPECT_EQ(ErrorNumberOf([&] { form->lblStatus.SetFocus(); }), 5) << "a label never takes the focus";
+    EXPECT_EQ(ErrorOf([&] { form->lblStatus.SetFocus(); }), 5) << "a label never takes the focus";
 }
 
 TEST_F(ControlsTest, FocusMakesTheControlAndItsWindowActive) {
@@ -121,7 +121,7 @@ TEST_F(ControlsTest, TextBoxSelectionCountsCharacters) {
     box.SelText("a");
     EXPECT_EQ(box.Text(), "Grae");
     EXPECT_EQ(box.SelStart(), 3);
-    EXPECT_EQ(ErrorNumberOf([&] { box.SelStart(-1); }), 380);
+    EXPECT_EQ(ErrorOf([&] { box.SelStart(-1); }), 380);
 }
 
 TEST_F(ControlsTest, MessageBoxGoesThroughThePersonWithTheRuntimesButtons) {
@@ -137,7 +137,7 @@ TEST_F(ControlsTest, MessageBoxGoesThroughThePersonWithTheRuntimesButtons) {
     EXPECT_THAT(person->MessageBoxes(), ElementsAre("Discard changes?", "No record found.", "Retry?"));
 
     person->AnswerMessageBox(vbYes);
-    EXPECT_EQ(ErrorNumberOf([] { MsgBox("Only OK", vbOKOnly); }), 5);
+    EXPECT_EQ(ErrorOf([] { MsgBox("Only OK", vbOKOnly); }), 5);
 }
 
 TEST_F(ControlsTest, BeepStatusAndClipboardAreShared) {
@@ -188,11 +188,11 @@ TEST_F(ControlsTest, FormGeometryInTwips) {
 
     form->WindowState(vbMaximized);
     EXPECT_DOUBLE_EQ(form->Width(), 1024 * 15);
-    EXPECT_EQ(ErrorNumberOf([&] { form->Left(100); }), 384);
+    EXPECT_EQ(ErrorOf([&] { form->Left(100); }), 384);
     form->WindowState(vbNormal);
     EXPECT_DOUBLE_EQ(form->ScaleWidth(), 12405);
-    EXPECT_EQ(ErrorNumberOf([&] { form->Width(-1); }), 380);
-    EXPECT_EQ(ErrorNumberOf([&] { form->WindowState(3); }), 380);
+    EXPECT_EQ(ErrorOf([&] { form->Width(-1); }), 380);
+    EXPECT_EQ(ErrorOf([&] { form->WindowState(3); }), 380);
 }
 
 TEST_F(ControlsTest, NestedApplicationIsCurrentUntilItEnds) {

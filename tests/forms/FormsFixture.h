@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ErrorOf.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
@@ -19,15 +20,7 @@
 
 namespace orvex::forms::testing {
 
-// The number of the runtime error the action raises; 0 when it raises none.
-inline int ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using orvex::testing::ErrorOf;
 
 // Each test runs its own Application on a virtual clock, with a scripted person.
 class FormsTest : public ::testing::Test {

@@ -125,9 +125,9 @@ TEST_F(HostingTest, PlacedControlRunsItsLifeCycleAndItsChildFillsIt) {
 
 TEST_F(HostingTest, SurfaceRefusesBadSizes) {
     auto control = Place();
-    for (double bad : {-1.0, 3e9, std::nan("")}) EXPECT_EQ(ErrorNumberOf([&] { control->Width(bad); }), 380) << bad;
-    EXPECT_EQ(ErrorNumberOf([&] { control->MousePointer(16); }), 380);
-    EXPECT_EQ(ErrorNumberOf([&] { control->BorderStyle(2); }), 380);
+    for (double bad : {-1.0, 3e9, std::nan("")}) EXPECT_EQ(ErrorOf([&] { control->Width(bad); }), 380) << bad;
+    EXPECT_EQ(ErrorOf([&] { control->MousePointer(16); }), 380);
+    EXPECT_EQ(ErrorOf([&] { control->BorderStyle(2); }), 380);
     EXPECT_EQ(control->Width(), 4800);
 }
 
@@ -150,9 +150,9 @@ TEST_F(HostingTest, ExtenderMembersCanBeMadeToFail) {
     ControlExtender& extender = control->child.Extender();
     extender.FailMember("Enabled", 438);
     extender.FailMember("UserMode", 398);
-    EXPECT_EQ(ErrorNumberOf([&] { extender.Enabled(false); }), 438);
-    EXPECT_EQ(ErrorNumberOf([&] { (void)control->child.Ambient().UserMode(); }), 398);
-    EXPECT_EQ(ErrorNumberOf([&] { extender.ToolTipText("tip"); }), 0);
+    EXPECT_EQ(ErrorOf([&] { extender.Enabled(false); }), 438);
+    EXPECT_EQ(ErrorOf([&] { (void)control->child.Ambient().UserMode(); }), 398);
+    EXPECT_EQ(ErrorOf([&] { extender.ToolTipText("tip"); }), 0);
     EXPECT_EQ(extender.ToolTipText(), "tip");
     extender.FailMember("Enabled", 0);
     extender.Enabled(false);
@@ -162,25 +162,25 @@ TEST_F(HostingTest, ExtenderMembersCanBeMadeToFail) {
 TEST_F(HostingTest, ChildTakesTheFocusOnlyWhenTheWholeChainCan) {
     auto control = Place();
     ControlExtender& child = control->child.Extender();
-    EXPECT_EQ(ErrorNumberOf([&] { child.SetFocus(); }), 5) << "the form is not shown";
+    EXPECT_EQ(ErrorOf([&] { child.SetFocus(); }), 5) << "the form is not shown";
     form->Show();
     child.SetFocus();
     EXPECT_EQ(Screen().ActiveControl(), &child);
 
     control->Enabled(false);
-    EXPECT_EQ(ErrorNumberOf([&] { child.SetFocus(); }), 5) << "the control itself is disabled";
+    EXPECT_EQ(ErrorOf([&] { child.SetFocus(); }), 5) << "the control itself is disabled";
     control->Enabled(true);
     control->Extender().Visible(false);
-    EXPECT_EQ(ErrorNumberOf([&] { child.SetFocus(); }), 5) << "the control is hidden on its host";
+    EXPECT_EQ(ErrorOf([&] { child.SetFocus(); }), 5) << "the control is hidden on its host";
 }
 
 TEST_F(HostingTest, ObjectsAreCreatedByClassNameOr429) {
     EXPECT_NE(std::dynamic_pointer_cast<runtime::StdFont>(CreateObject("SAMPLE.object")), nullptr);
-    EXPECT_EQ(ErrorNumberOf([] { CreateObject("No.SuchClass"); }), 429);
+    EXPECT_EQ(ErrorOf([] { CreateObject("No.SuchClass"); }), 429);
     {
         ScopedCreationFailure failing("Sample.Object");
-        EXPECT_EQ(ErrorNumberOf([] { CreateObject("Sample.Object"); }), 429);
-        EXPECT_EQ(ErrorNumberOf([&] { Place(); }), 0) << "other classes still work";
+        EXPECT_EQ(ErrorOf([] { CreateObject("Sample.Object"); }), 429);
+        EXPECT_EQ(ErrorOf([&] { Place(); }), 0) << "other classes still work";
     }
     EXPECT_NE(CreateObject("Sample.Object"), nullptr);
 }
@@ -199,11 +199,11 @@ TEST_F(HostingTest, PropertyBagKeepsOrderSkipsDefaultsAndReadsDefaultsForMissing
     EXPECT_EQ(bag.Contents()[2].first, "Editable");
     EXPECT_FALSE(bag.Contains("Enabled"));
     EXPECT_EQ(runtime::CStr(bag.ReadProperty("RecordSource", "")), "");
-    EXPECT_EQ(ErrorNumberOf([&] { bag.ReadProperty("RecordSource"); }), 327);
+    EXPECT_EQ(ErrorOf([&] { bag.ReadProperty("RecordSource"); }), 327);
 
     bag.WriteProperty("Editable", int32_t{0}, int32_t{0});
     EXPECT_FALSE(bag.Contains("Editable")) << "a value equal to its default drops the stored entry";
-    EXPECT_EQ(ErrorNumberOf([&] { bag.WriteProperty("Control", Variant(Place())); }), 13);
+    EXPECT_EQ(ErrorOf([&] { bag.WriteProperty("Control", Variant(Place())); }), 13);
 }
 
 TEST_F(HostingTest, PropertyBagTextKeepsEveryType) {
@@ -243,13 +243,13 @@ TEST_F(HostingTest, PropertyBagTextKeepsEveryType) {
     EXPECT_TRUE(fontBack->SameAs(*font));
     auto picture = std::dynamic_pointer_cast<runtime::StdPicture>(read.ReadProperty("Picture").AsObject());
     EXPECT_EQ(picture->Height(), 200);
-    EXPECT_EQ(ErrorNumberOf([&] { read.ParseLine("Broken = Long x"); }), 380);
+    EXPECT_EQ(ErrorOf([&] { read.ParseLine("Broken = Long x"); }), 380);
 }
 
 TEST_F(HostingTest, PropertyNamesAreStoredOnlyWhenTheirLineGivesThemBack) {
     PropertyBag bag;
     for (const std::string name : {"", "   ", "\t", " Lead", "a = b", "ends =", "two\nlines", "cr\r"})
-        EXPECT_EQ(ErrorNumberOf([&] { bag.WriteProperty(name, std::string("x = y")); }), 5) << name;
+        EXPECT_EQ(ErrorOf([&] { bag.WriteProperty(name, std::string("x = y")); }), 5) << name;
     EXPECT_TRUE(bag.Contents().empty());
 
     const std::vector<std::string> names = {"a=b", "a =b", "trailing ", "x= y", "Caption"};
@@ -263,7 +263,7 @@ TEST_F(HostingTest, PropertyNamesAreStoredOnlyWhenTheirLineGivesThemBack) {
         EXPECT_EQ(runtime::CStr(read.Contents()[index].second), "x = y");
     }
     for (const char* line : {" = String \"x = y\"", "    = Long 1", "= Long 1"})
-        EXPECT_EQ(ErrorNumberOf([&] { read.ParseLine(line); }), 380) << line;
+        EXPECT_EQ(ErrorOf([&] { read.ParseLine(line); }), 380) << line;
 }
 
 TEST_F(HostingTest, ContainerSavesAndLoadsItsControlsThroughATextFile) {
@@ -293,17 +293,17 @@ TEST_F(HostingTest, ContainerSavesAndLoadsItsControlsThroughATextFile) {
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, ::testing::StartsWith("Begin Sample.Control Grid1\n   Caption = String \"Orders\"\n"));
-    EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadControls(file.string() + ".missing"); }), 53);
+    EXPECT_EQ(ErrorOf([&] { loaded->LoadControls(file.string() + ".missing"); }), 53);
 
     // A save that fails keeps the file saved before.
     control->caption = "Changed";
     {
         win32::ScopedFileFault full(win32::FileOperation::Flush, file.string(), runtime::err::DiskFull);
-        EXPECT_EQ(ErrorNumberOf([&] { form->SaveControls(file); }), 61);
+        EXPECT_EQ(ErrorOf([&] { form->SaveControls(file); }), 61);
     }
     std::ifstream again(file);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), text);
-    EXPECT_EQ(ErrorNumberOf([&] { form->SaveControls(file.parent_path() / "none" / "x.ctl"); }), 76);
+    EXPECT_EQ(ErrorOf([&] { form->SaveControls(file.parent_path() / "none" / "x.ctl"); }), 76);
 }
 
 // Memory that runs out for what a form file asks of a control is the runtime's error 7 to the host, never
@@ -316,7 +316,7 @@ TEST_F(HostingTest, AFormFileAskingAControlForMoreThanMemoryHoldsIsOutOfMemory) 
     for (const std::string& text : {huge, sample + huge, fits + huge + sample}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
         auto loaded = std::make_shared<Form>("frmHuge");
-        EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadControls(file); }), runtime::err::OutOfMemory) << text;
+        EXPECT_EQ(ErrorOf([&] { loaded->LoadControls(file); }), runtime::err::OutOfMemory) << text;
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << fits;
     auto loaded = std::make_shared<Form>("frmHuge");
@@ -335,11 +335,11 @@ TEST_F(HostingTest, APipeADeviceOrAFolderIsNoFormFile) {
     std::filesystem::create_symlink("/dev/zero", scratch / "zero.ctl");
     auto loaded = std::make_shared<Form>("frmHost");
     for (const char* name : {"pipe.ctl", "folder.ctl", "zero.ctl"}) {
-        EXPECT_EQ(ErrorNumberOf([&] { loaded->LoadControls(scratch / name); }), runtime::err::PathFileAccessError) << name;
+        EXPECT_EQ(ErrorOf([&] { loaded->LoadControls(scratch / name); }), runtime::err::PathFileAccessError) << name;
         EXPECT_TRUE(loaded->HostedControls().empty()) << name;
     }
     Place("Grid1");
-    EXPECT_NE(ErrorNumberOf([&] { form->SaveControls(scratch / "pipe.ctl"); }), 0);
+    EXPECT_NE(ErrorOf([&] { form->SaveControls(scratch / "pipe.ctl"); }), 0);
 }
 
 }  // namespace

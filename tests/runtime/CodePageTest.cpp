@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::runtime {
 namespace {
+
+using orvex::testing::ErrorOf;
 
 class CodePageTest : public ::testing::Test {
 protected:

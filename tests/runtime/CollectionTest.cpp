@@ -4,10 +4,12 @@
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dictionary.h"
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::runtime {
 namespace {
+
+using orvex::testing::ErrorOf;
 
 std::string Texts(const Collection& items) {
     std::string joined;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::runtime {
 namespace {
+
+using orvex::testing::ErrorOf;
 
 TEST(Compare, VariantEqualityRules) {
     struct Case {

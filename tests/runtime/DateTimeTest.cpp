@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Clock.h"
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::runtime {
 namespace {
+
+using orvex::testing::ErrorOf;
 
 TEST(DateTime, SerialsAndTheirParts) {
     struct Case {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::runtime {
 namespace {
+
+using orvex::testing::ErrorOf;
 
 Decimal D(const char* text) { return *Decimal::Parse(text); }
 

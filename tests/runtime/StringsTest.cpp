@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::runtime {
 namespace {
+
+using orvex::testing::ErrorOf;
 
 // The text mixes one-, two- and three-byte characters, so a byte-counted position shows up.
 const std::string Text = "Grüße, Ωmega 日本";

@@ -1,3 +1,4 @@
+#include "tests/support/ErrorOf.h"
 #include "platform/suite/ProgressBar.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,7 @@
 namespace orvex::suite {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const runtime::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using orvex::testing::ErrorOf;
 
 TEST(ProgressBar, StartsACountAndShowsItsPercentage) {
     auto form = std::make_shared<forms::Form>("frmTest");

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileFaults.h"
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/updater/TestFiles.h"
 
@@ -93,7 +93,7 @@ TEST(ReplaceFile, OnlyARegularFileIsCopiedAndAPipeIsNeverWaitedFor) {
         int32_t number;
     } cases[] = {{folder / "pipe.bin", 75}, {"/dev/zero", 75}, {folder / "folder.bin", 53}};
     for (const auto& c : cases) {
-        EXPECT_EQ(runtime::ErrorOf([&] { modReplaceFile::ReplaceFile(c.source.string(), (folder / "installed.bin").string()); }),
+        EXPECT_EQ(orvex::testing::ErrorOf([&] { modReplaceFile::ReplaceFile(c.source.string(), (folder / "installed.bin").string()); }),
                   c.number)
             << c.source;
         EXPECT_EQ(Contents(folder / "installed.bin"), "old program");

@@ -2,7 +2,7 @@
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/FileReplacement.h"
 #include "platform/win32/FileSystem.h"
-#include "tests/runtime/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/win32/Unprivileged.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using runtime::ErrorOf;
+using orvex::testing::ErrorOf;
 
 class FileReplacementTest : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "tests/support/ErrorOf.h"
 #include "platform/runtime/Error.h"
 #include "platform/win32/FileFaults.h"
 #include "platform/win32/FileSystem.h"
@@ -18,14 +19,7 @@ namespace {
 
 using namespace FileSystem;
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const runtime::Error& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using orvex::testing::ErrorOf;
 
 class FileSystemTest : public ::testing::Test {
 protected:
