@@ -212,7 +212,7 @@ void frmXMLViewer::tmrUnload_Timer() {
 const std::string& frmXMLViewer::XMLText() {
     if (fileBytes_) {
         xml::DOMDocument40 document;
-        document.loadBytes(*fileBytes_);
+        document.loadBytes(fileBytes_->Unpack());
         xmlText_ = document.xml();
         fileBytes_.reset();
     }
@@ -241,7 +241,7 @@ bool frmXMLViewer::LoadDocumentFile(const std::string& FileName) {
                                                 : Document->loadBytes(*bytes);
     if (loaded) {
         XMLText({});
-        fileBytes_ = std::move(bytes);
+        fileBytes_.emplace(*bytes);
         indentedFile_ = std::move(indented);
     }
     return loaded;

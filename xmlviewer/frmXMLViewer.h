@@ -17,6 +17,7 @@
 #include "platform/suite/Resizer.h"
 #include "platform/xml/DOMAttributeBlock.h"
 #include "platform/xml/DOMDocument.h"
+#include "xmlviewer/PackedBytes.h"
 
 namespace orvex::xmlviewer {
 
@@ -41,9 +42,9 @@ public:
     // Set by the owner before the window is shown.
     std::string XMLFileName;
     bool AllowEdit = false;
-    // The XML as text: the document's xml after a file parsed (made from the file's bytes when first
-    // asked for, so that opening a file serialises nothing), the file's raw text after the fallback, or
-    // the text handed over.
+    // The XML as text: the document's xml after a file parsed (made from the file's bytes, kept packed,
+    // when first asked for, so that opening a file serialises nothing), the file's raw text after the
+    // fallback, or the text handed over.
     const std::string& XMLText();
     void XMLText(std::string Text);
     // The parsed document (none after the raw-text fallback or a failed reparse) and the time of day
@@ -142,8 +143,8 @@ private:
 
     frmXMLViewerEvents* events_ = nullptr;
     std::string xmlText_;
-    // The bytes of the file that parsed last, until XMLText is first asked for or replaced.
-    std::optional<std::string> fileBytes_;
+    // The bytes of the file that parsed last, packed, until XMLText is first asked for or replaced.
+    std::optional<PackedBytes> fileBytes_;
     // The file's indented text, made while loading it for the text view, until the view shows it.
     std::optional<std::string> indentedFile_;
     std::vector<std::optional<LevelStyles>> levelStyles_;

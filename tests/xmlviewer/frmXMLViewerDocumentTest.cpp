@@ -1,9 +1,11 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "datagrid/modules/modGridFunctions.h"
 #include "datagrid/modules/modSetGridDefaultColor.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/xml/DOMNamedNodeMap.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/xmlviewer/ViewerTestHost.h"
 #include "xmlviewer/frmXMLViewer.h"
@@ -272,6 +274,32 @@ TEST_F(ViewerDocumentLayer, FilesParseOrFallBackToTheirRawText) {
     EXPECT_EQ(viewer->XMLText(), "<a>caf\u00e9");
     EXPECT_EQ(viewer->XMLFileName, (folder / "missing.xml").string());
     unsetenv("ORVEX_CODEPAGE");
+}
+
+// The text of a loaded file is the document as it was loaded: neither the file changed on disk since
+// nor a change to the loaded document shows in it, however large the file.
+TEST_F(ViewerDocumentLayer, TheTextOfALoadedFileIsTheDocumentAsLoaded) {
+    const std::filesystem::path file = TestEnvironment::Scratch() / "loaded.xml";
+    std::string rows, rowsWritten;
+    for (int i = 0; i < 300; ++i) {
+        rows += "  <r n=\"" + std::to_string(i) + "\"/>\n";
+        rowsWritten += "<r n=\"" + std::to_string(i) + "\"/>";
+    }
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const std::string written = "<?xml version=\"1.0\"?>\r\n";
+    const struct {
+        std::string file, text;
+    } cases[] = {
+        {declared + "<a b=\"caf\xe9\"/>", written + "<a b=\"caf\u00e9\"/>\r\n"},
+        {declared + "<a b=\"caf\xe9\">\n" + rows + "</a>", written + "<a b=\"caf\u00e9\">" + rowsWritten + "</a>\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(file, c.file);
+        ASSERT_TRUE(viewer->LoadDocumentFile(file.string()));
+        WriteFile(file, "<other/>");
+        viewer->Document->documentElement()->attributes()->getNamedItem("b")->nodeValue("changed");
+        EXPECT_EQ(viewer->XMLText(), c.text);
+    }
 }
 
 TEST_F(ViewerDocumentLayer, CurrentXmlFollowsTheCheckedView) {
