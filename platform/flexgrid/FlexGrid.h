@@ -595,8 +595,9 @@ private:
     };
     CellRange CheckedRange(int32_t row1, int32_t col1, int32_t row2, int32_t col2) const;
     std::optional<GridCell> FindCell(int32_t row, int32_t col) const;
-    // The row's cells, at least up to `col`: a row grows to the grid's columns in one step.
-    CellRow& CellsUpTo(int32_t row, int32_t col);
+    // The row's cells, at least up to `col`: a row grows to the grid's columns in one step, and the cells
+    // that grow it get room from `from` on (the columns about to be written).
+    CellRow& CellsUpTo(int32_t row, int32_t col, int32_t from);
     const CellStyle& StyleAt(int32_t row, int32_t col) const;
     void SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged = true);
     void ApplyStyle(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,

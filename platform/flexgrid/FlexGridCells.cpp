@@ -37,9 +37,13 @@ std::optional<GridCell> FlexGrid::FindCell(int32_t row, int32_t col) const {
     return cells[static_cast<size_t>(col)];
 }
 
-CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col) {
+static_assert(FlexGrid::MaxCols <= CellRow::MaxCells, "a row of every column fits one block");
+
+CellRow& FlexGrid::CellsUpTo(int32_t row, int32_t col, int32_t from) {
     auto& cells = rows_[static_cast<size_t>(row)].Cells;
-    if (static_cast<size_t>(col) >= cells.size()) cells.resize(static_cast<size_t>(std::max(col + 1, Cols())));
+    if (static_cast<size_t>(col) >= cells.size()) {
+        cells.resize(static_cast<size_t>(std::max(col + 1, Cols())), static_cast<size_t>(from));
+    }
     return cells;
 }
 
@@ -62,7 +66,7 @@ void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
 void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
     const std::optional<GridCell> existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
-    CellsUpTo(row, col).SetText(static_cast<size_t>(col), text);
+    CellsUpTo(row, col, col).SetText(static_cast<size_t>(col), text);
     ChangedCells(row, col, row, col);
     if (raiseChanged) Raise([&](FlexGridEvents& e) { e.CellChanged(row, col); });
 }
@@ -280,7 +284,7 @@ void FlexGrid::ChangeStyles(int32_t top, int32_t left, int32_t bottom, int32_t r
             rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
             continue;
         }
-        CellRow& cells = CellsUpTo(r, right);
+        CellRow& cells = CellsUpTo(r, right, left);
         for (auto c = static_cast<size_t>(left); c <= static_cast<size_t>(right); ++c) {
             const uint32_t style = cells[c].Style;
             if (style == CellStyleTable::Default) {
@@ -430,7 +434,7 @@ void FlexGrid::CellStyleIndex(int32_t row1, int32_t col1, int32_t row2, int32_t 
         if (style == CellStyleTable::Default && rows_[static_cast<size_t>(r)].Cells.size() <= static_cast<size_t>(left)) {
             continue;
         }
-        CellRow& cells = CellsUpTo(r, right);
+        CellRow& cells = CellsUpTo(r, right, left);
         for (auto c = static_cast<size_t>(left); c <= static_cast<size_t>(right); ++c) {
             cells.SetStyle(c, style, styles_.SameFont(cells[c].Style, style));
         }

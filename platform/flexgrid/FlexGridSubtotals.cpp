@@ -148,7 +148,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
                                            : runtime::Replace(caption, "%s", group.Value);
         const double total = Statistic(function, group.Values, grandSum);
         std::string totalText = format.empty() ? runtime::CStr(total) : runtime::Format(total, format);
-        row.Cells.resize(static_cast<size_t>(Cols()));
+        row.Cells.resize(static_cast<size_t>(Cols()), 0);
         row.Cells.SetText(static_cast<size_t>(captionCol), text);
         row.Cells.SetText(static_cast<size_t>(totalOnCol), totalText);
         for (int32_t c = 0; c < Cols(); ++c) {

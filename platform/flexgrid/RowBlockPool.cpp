@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/runtime/Sanitizers.h"
@@ -12,7 +13,8 @@
 namespace orvex::flexgrid {
 
 // A chunk starts with this record; its slots follow, all of one size. Slots never handed out lie past
-// `bumped`; slots handed out and given back are in the free list, linked through their first bytes.
+// `bumped`; slots handed out and given back are in the free list, linked through their first bytes (copied
+// in and out: a slot is aligned for a row's block, not for a pointer).
 struct RowBlockPool::Chunk {
     Chunk* previous = nullptr;  // the chunks of its size with room
     Chunk* next = nullptr;
@@ -28,15 +30,24 @@ struct RowBlockPool::Chunk {
     bool HasRoom() const { return freeList || bumped + slot <= ChunkBytes; }
 };
 
-static_assert(sizeof(void*) <= RowBlockPool::Alignment, "a free slot holds the link to the next");
+constexpr size_t SmallestSlot = 2 * RowBlockPool::Alignment;
+static_assert(sizeof(void*) <= SmallestSlot, "a free slot holds the link to the next");
 static_assert(RowBlockPool::ChunkBytes <= UINT32_MAX, "offsets in a chunk fit its record's fields");
 
 namespace {
 
-// The size class of a block: its bytes in units of Alignment, at least one (a free slot holds a link).
+// The size class of a block: its bytes in units of Alignment, at least a link's (a free slot holds one).
 size_t ClassOf(size_t bytes) {
-    return std::max<size_t>(1, (bytes + RowBlockPool::Alignment - 1) / RowBlockPool::Alignment);
+    return std::max(SmallestSlot, bytes + RowBlockPool::Alignment - 1) / RowBlockPool::Alignment;
 }
+
+void* NextFree(void* slot) {
+    void* next = nullptr;
+    std::memcpy(&next, slot, sizeof next);
+    return next;
+}
+
+void LinkFree(void* slot, void* next) { std::memcpy(slot, &next, sizeof next); }
 
 // ChunkBytes of memory aligned to ChunkBytes, from the process's allocator, which keeps a chunk given
 // back for the next one or returns it to the system by its own policy. A chunk marked `huge` is backed by
@@ -109,7 +120,7 @@ void* RowBlockPool::Allocate(size_t bytes) {
     void* block;
     if (chunk->freeList) {
         block = chunk->freeList;
-        chunk->freeList = *static_cast<void**>(block);
+        chunk->freeList = NextFree(block);
     } else {
         block = reinterpret_cast<char*>(chunk) + chunk->bumped;
         chunk->bumped += chunk->slot;
@@ -125,7 +136,7 @@ void RowBlockPool::Release(void* block, size_t bytes) {
     std::lock_guard lock(mutex_);
     SizeClass& sizeClass = classes_[ClassOf(bytes)];
     Chunk* chunk = ChunkOf(block);
-    *static_cast<void**>(block) = chunk->freeList;
+    LinkFree(block, chunk->freeList);
     chunk->freeList = block;
     if (!chunk->linked) Link(sizeClass, chunk);
     if (--chunk->live > 0) return;

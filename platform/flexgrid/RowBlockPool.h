@@ -23,9 +23,9 @@ class RowBlockPool {
 public:
     static constexpr size_t ChunkBytes = size_t{2} << 20;
     static constexpr size_t LargestBlock = 4096;
-    // A row's block needs 4-byte alignment and a free slot room for a link: 8 serves both and rounds
-    // least (a row of two cells takes its 40 bytes, not 48).
-    static constexpr size_t Alignment = 8;
+    // A row's block needs 4-byte alignment, and no block needs more: sizes round to 4 bytes (a row of nine
+    // cells takes its 130 bytes in 132, not 136). A free slot holds a link, so the smallest is 8 bytes.
+    static constexpr size_t Alignment = 4;
 
     RowBlockPool() = default;
     RowBlockPool(const RowBlockPool&) = delete;

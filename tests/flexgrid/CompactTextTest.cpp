@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,82 @@ TEST(CellRow, WritesForgetTheKeptWidth) {
         row.KeepWidth(0, 700);
         c.act();
         EXPECT_EQ(row.Width(0), c.width);
+    }
+}
+
+// Every write sequence leaves the row holding what a plain list of cells would, whether or not its empty
+// leading cells have room: texts, styles and kept widths through writes before and after the first cell
+// with room, runs and styles per cell, growing, shrinking and whole-row assignment.
+TEST(CellRow, HoldsWhatAPlainListOfCellsHolds) {
+    struct Cell {
+        std::string text;
+        uint32_t style = 0;
+        uint16_t width = CellRow::Unmeasured;
+    };
+    const std::string texts[] = {"", "a", std::string(11, 'x'), std::string(30, 'L')};
+    std::mt19937 random(11);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    for (int round = 0; round < 40; ++round) {
+        CellRow row;
+        std::vector<Cell> model;
+        for (int step = 0; step < 60; ++step) {
+            const size_t count = model.size();
+            const size_t index = count ? pick(count) : 0;
+            switch (count ? pick(8) : 6 + pick(2)) {
+            case 0:
+            case 1: {
+                const std::string& text = texts[pick(4)];
+                row.SetText(index, text);
+                model[index].text = text;
+                model[index].width = CellRow::Unmeasured;
+                break;
+            }
+            case 2: {
+                const auto style = static_cast<uint32_t>(pick(3));
+                const bool sameFont = pick(2) == 0;
+                row.SetStyle(index, style, sameFont);
+                model[index].style = style;
+                if (!sameFont) model[index].width = CellRow::Unmeasured;
+                break;
+            }
+            case 3:  // as AutoSize does: only a cell with text is measured
+                if (model[index].text.empty()) break;
+                row.KeepWidth(index, static_cast<int32_t>(10 * step));
+                model[index].width = static_cast<uint16_t>(10 * step);
+                break;
+            case 4:
+                row.ForgetWidth(index);
+                model[index].width = CellRow::Unmeasured;
+                break;
+            case 5:
+            case 6: {
+                const size_t size = pick(8), from = pick(10);
+                row.resize(size, from);
+                model.resize(size);
+                break;
+            }
+            default: {
+                const size_t size = pick(8);
+                std::vector<std::string> given;
+                for (size_t c = 0; c < size; ++c) given.push_back(pick(3) == 0 ? texts[pick(4)] : std::string());
+                size_t asked = 0;
+                row.Assign(size, [&](size_t c) {
+                    EXPECT_EQ(c, asked++);
+                    return std::string_view(given[c]);
+                });
+                model.assign(size, Cell{});
+                for (size_t c = 0; c < size; ++c) model[c].text = given[c];
+                break;
+            }
+            }
+            ASSERT_EQ(row.size(), model.size()) << "round " << round << " step " << step;
+            for (size_t c = 0; c < model.size(); ++c) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << " step " << step << " cell " << c);
+                ASSERT_EQ(row[c].Text.view(), model[c].text);
+                ASSERT_EQ(row[c].Style, model[c].style);
+                ASSERT_EQ(row.Width(c), model[c].width);
+            }
+        }
     }
 }
 
