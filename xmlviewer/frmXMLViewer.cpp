@@ -375,17 +375,24 @@ std::optional<std::string> Indented(const std::function<void(xml::SAXXMLReader&,
     return writer->TakeOutput();
 }
 
-// The text indented by elements; nullopt when it does not parse.
-std::optional<std::string> IndentedText(const std::string& Text) {
-    return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
-        reader.contentHandler(std::move(writer));
-        reader.parse(Text);
-    });
-}
-
 }  // namespace
 
-std::string frmXMLViewer::FormatXMLText(const std::string& Text) { return IndentedText(Text).value_or(Text); }
+std::string frmXMLViewer::FormatXMLText(const std::string& Text) {
+    return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
+               reader.contentHandler(std::move(writer));
+               reader.parse(Text);
+           })
+        .value_or(Text);
+}
+
+std::optional<std::string> frmXMLViewer::FormatXMLDocument(const xml::DOMDocument& Document) {
+    return Indented([&](xml::SAXXMLReader& reader, std::shared_ptr<xml::SAXContentHandler> writer) {
+        reader.contentHandler(std::move(writer));
+        reader.beginPieces();
+        Document.WriteXml([&](std::string_view piece) { reader.parsePiece(piece); });
+        reader.endPieces();
+    });
+}
 
 std::optional<std::string> frmXMLViewer::FormatXMLFile(std::string_view Bytes) {
     // The parser bounds the expansion of entities otherwise when it builds a tree than when it reports
@@ -470,12 +477,13 @@ void frmXMLViewer::SwitchView(forms::Menu& Target, forms::Menu& Other) {
         // The grid is hidden in the text view and built anew when it shows again: its rows go first, and
         // with their attribute nodes, before the tree is written out as text.
         if (leavingGrid) Grid().Rows(Grid().FixedRows());
-        std::string xml = GetCurrentXML();
-        CheckMenuPair(Target, Other);
-        // The tree the grid showed is the document its text was written from: when that text indents,
-        // the tree stays as it is. Any other text, and one that does not parse, is parsed into a new tree.
+        // The tree the grid showed is the document its text is written from: when that text indents, the
+        // tree stays as it is, and the text is indented as it is written. Any other text, and one that
+        // does not parse, is parsed into a new tree.
         std::optional<std::string> indented;
-        if (leavingGrid && Document) indented = IndentedText(xml);
+        if (leavingGrid && Document) indented = FormatXMLDocument(*Document);
+        const std::string xml = indented ? std::string() : GetCurrentXML();
+        CheckMenuPair(Target, Other);
         if (!indented) {
             if (!Document) Document = std::make_shared<xml::DOMDocument40>();
             if (!Document->loadXML(xml)) {

@@ -95,6 +95,9 @@ public:
     // What FormatXMLText gives for the xml of the document a file loads as, made straight from the file's
     // bytes without the tree; nullopt when the bytes do not load as a document.
     static std::optional<std::string> FormatXMLFile(std::string_view Bytes);
+    // What FormatXMLText gives for the document's xml when that indents, made as the xml is written, so
+    // that the unindented text is never held whole; nullopt when the xml does not parse.
+    static std::optional<std::string> FormatXMLDocument(const xml::DOMDocument& Document);
     // The XML of the view on screen (an open cell edit committed first); error 1 with neither view.
     std::string GetCurrentXML();
 

@@ -212,4 +212,9 @@ size_t FirstCrowdedLine(std::string_view bytes) {
     return 0;
 }
 
+std::string Refusal(size_t line) {
+    return "line " + std::to_string(line) + ": an element carries more than " + std::to_string(MaxAttributes) +
+           " attributes.";
+}
+
 }  // namespace orvex::xml::AttributeLimit

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvex::xml {
@@ -17,6 +18,9 @@ inline constexpr size_t MaxAttributes = 32767;
 // hold one (an entity's text is parsed as content where it is referenced). The bytes are UTF-8 or any
 // encoding the parser detects by the first bytes (UTF-16, UCS-4, EBCDIC).
 size_t FirstCrowdedLine(std::string_view bytes);
+
+// The refusal of a start tag on the line that carries more than MaxAttributes attributes.
+std::string Refusal(size_t line);
 
 }  // namespace AttributeLimit
 }  // namespace orvex::xml

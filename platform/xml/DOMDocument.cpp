@@ -59,6 +59,10 @@ bool DOMDocument::Take(std::shared_ptr<XmlDocumentData> data) {
 
 std::string DOMDocument::xml() const { return XmlSerializer::Document(*data_); }
 
+void DOMDocument::WriteXml(const std::function<void(std::string_view)>& write) const {
+    XmlSerializer::Document(*data_, write);
+}
+
 void DOMDocument::save(const std::string& path) const { win32::FileReplacement::Replace(path, xml()); }
 
 std::shared_ptr<DOMElement> DOMDocument::createElement(const std::string& tagName) {

@@ -25,6 +25,9 @@ public:
     bool loadXML(const std::string& text);
     // The document as text: the declaration when it had one, then each top-level node on its own line.
     std::string xml() const override;
+    // Hands the same text to write piece by piece as it is made, so that a large document's text need
+    // never be held whole. An exception of write ends the writing and reaches the caller.
+    void WriteXml(const std::function<void(std::string_view)>& write) const;
     // Writes xml to the file in UTF-8, replacing it whole (see win32::FileReplacement); the runtime's file
     // errors when it cannot be written, and the old file is then kept.
     void save(const std::string& path) const;

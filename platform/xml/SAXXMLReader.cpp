@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/xml/AttributeLimit.h"
 #include "platform/xml/SafeParser.h"
 #include "platform/xml/XmlErrors.h"
 
@@ -78,8 +82,13 @@ void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, co
     // The attributes the document type gives by default come last; the element does not carry them, and
     // a DOM load leaves them out too.
     attributeCount -= defaulted;
+    const int line = xmlSAX2GetLineNumber(ctx);
     Deliver(ctx, [&](ParseState& s) {
         s.TextRun = 0;
+        // A text read whole had its tags counted before the parse; a text in pieces has them counted here.
+        if (static_cast<size_t>(namespaceCount + attributeCount) > AttributeLimit::MaxAttributes) {
+            RaiseXmlError(AttributeLimit::Refusal(static_cast<size_t>(line)));
+        }
         for (int i = 0; i < namespaceCount; ++i) {
             s.Handler->startPrefixMapping(View(namespaces[2 * i]), View(namespaces[2 * i + 1]));
         }
@@ -158,34 +167,89 @@ void Reference(void* ctx, const xmlChar* name) {
 }
 
 struct ContextDeleter {
-    void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
+    void operator()(xmlParserCtxtPtr ctxt) const {
+        // The parser keeps a private tree for declarations it met, even in SAX mode.
+        if (ctxt->myDoc != nullptr) xmlFreeDoc(ctxt->myDoc);
+        xmlFreeParserCtxt(ctxt);
+    }
 };
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the start of a text shows all that the check for an unknown encoding reads: its XML declaration
+// up to the end, or enough to tell that the text begins with none.
+bool ShowsDeclaration(std::string_view start) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    constexpr std::string_view open = "<?xml";
+    if (start.size() < byteOrderMark.size() && byteOrderMark.starts_with(start)) return false;
+    if (start.starts_with(byteOrderMark)) start.remove_prefix(byteOrderMark.size());
+    if (start.size() <= open.size()) return !open.starts_with(start);
+    if (!start.starts_with(open) || !IsSpace(start[open.size()])) return true;
+    return start.find("?>") != std::string_view::npos;
+}
+
 }  // namespace
+
+// One parse: the handlers it reports to (held to its end), what the callbacks keep, the parser's context;
+// for a text in pieces, the start held back until it shows its declaration, and the bytes received.
+struct SAXXMLReader::Parse {
+    std::shared_ptr<SAXContentHandler> handler;
+    std::shared_ptr<SAXLexicalHandler> lexical;
+    std::shared_ptr<SAXDeclHandler> decl;
+    SAXContentHandler none;
+    ParseState state;
+    std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt;
+    std::string held;
+    bool holding = true;
+    size_t received = 0;
+
+    // Raises what the handler raised or what the parser found.
+    void Check() const {
+        if (state.Failure) std::rethrow_exception(state.Failure);
+        if (!ctxt->wellFormed) RaiseXmlError(SafeParser::ErrorText(ctxt.get()));
+    }
+
+    // Hands a piece to the parser of a text in pieces.
+    void Push(std::string_view piece, bool last) {
+        xmlParseChunk(ctxt.get(), piece.data(), static_cast<int>(piece.size()), last ? 1 : 0);
+        Check();
+    }
+
+    // Parses the held start of a text in pieces, refused as parse refuses a text when its declaration
+    // names an encoding the system does not know.
+    void ParseHeld() {
+        if (std::string refusal = SafeParser::UnknownEncodingError(held); !refusal.empty()) RaiseXmlError(refusal);
+        holding = false;
+        Push(std::exchange(held, {}), false);
+    }
+};
+
+SAXXMLReader::SAXXMLReader() = default;
+
+SAXXMLReader::~SAXXMLReader() = default;
 
 void SAXXMLReader::parse(const std::string& text) { Run(text, Source::Text); }
 
 void SAXXMLReader::parseBytes(std::string_view bytes) { Run(bytes, Source::FileBytes); }
 
-void SAXXMLReader::Run(std::string_view bytes, Source source) {
-    SAXContentHandler none;
-    ParseState state;
-    state.Handler = handler_ ? handler_.get() : &none;
+std::unique_ptr<SAXXMLReader::Parse> SAXXMLReader::Begin(Source source, std::string_view bytes) {
+    auto parse = std::make_unique<Parse>();
+    parse->handler = handler_;
+    parse->lexical = lexical_;
+    parse->decl = decl_;
+    ParseState& state = parse->state;
+    state.Handler = handler_ ? handler_.get() : &parse->none;
     state.Lexical = lexical_.get();
     state.Decl = decl_.get();
     // A file's bytes are bound by the parser's own limits on entities, as in a DOM load; a text also by
     // what it may deliver.
     state.Allowed = source == Source::FileBytes ? SIZE_MAX : std::max<size_t>(XML_MAX_TEXT_LENGTH, 10 * bytes.size());
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
-    if (std::string refusal = SafeParser::AttributeLimitError(bytes); !refusal.empty()) RaiseXmlError(refusal);
-    if (source == Source::Text) {
-        if (std::string refusal = SafeParser::UnknownEncodingError(bytes); !refusal.empty()) RaiseXmlError(refusal);
-    }
 
     SafeParser::Initialise();
-    std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt(
-        xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
-    if (!ctxt) RaiseXmlError("The parser cannot be started.");
+    parse->ctxt.reset(source == Source::Pieces
+                          ? xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr)
+                          : xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
+    if (!parse->ctxt) RaiseXmlError("The parser cannot be started.");
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
     // A file's declarations are recorded as a DOM load records them, so that they bear on the content alike.
@@ -205,20 +269,56 @@ void SAXXMLReader::Run(std::string_view bytes, Source source) {
     sax.reference = Reference;
     SafeParser::Secure(&sax);
     if (decl_) sax.entityDecl = EntityDecl;
-    std::memcpy(ctxt->sax, &sax, sizeof sax);
-    ctxt->_private = &state;
+    std::memcpy(parse->ctxt->sax, &sax, sizeof sax);
+    parse->ctxt->_private = &state;
     // References are replaced as the DOM load replaces them, so attribute values and text arrive as the
     // document means them.
-    xmlCtxtUseOptions(ctxt.get(), SafeParser::Options() | (source == Source::Text ? XML_PARSE_IGNORE_ENC : 0));
-    xmlParseDocument(ctxt.get());
-    // The parser keeps a private tree for declarations it met, even in SAX mode.
-    if (ctxt->myDoc != nullptr) {
-        xmlFreeDoc(ctxt->myDoc);
-        ctxt->myDoc = nullptr;
-    }
+    xmlCtxtUseOptions(parse->ctxt.get(),
+                      SafeParser::Options() | (source == Source::FileBytes ? 0 : XML_PARSE_IGNORE_ENC));
+    return parse;
+}
 
-    if (state.Failure) std::rethrow_exception(state.Failure);
-    if (!ctxt->wellFormed) RaiseXmlError(SafeParser::ErrorText(ctxt.get()));
+void SAXXMLReader::Run(std::string_view bytes, Source source) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
+    if (std::string refusal = SafeParser::AttributeLimitError(bytes); !refusal.empty()) RaiseXmlError(refusal);
+    if (source == Source::Text) {
+        if (std::string refusal = SafeParser::UnknownEncodingError(bytes); !refusal.empty()) RaiseXmlError(refusal);
+    }
+    std::unique_ptr<Parse> parse = Begin(source, bytes);
+    xmlParseDocument(parse->ctxt.get());
+    parse->Check();
+}
+
+template <class Call>
+void SAXXMLReader::OrEndPieces(Call call) {
+    if (!pieces_) RaiseXmlError("No text is being parsed in pieces.");
+    try {
+        call(*pieces_);
+    } catch (...) {
+        pieces_.reset();
+        throw;
+    }
+}
+
+void SAXXMLReader::beginPieces() { pieces_ = Begin(Source::Pieces, {}); }
+
+void SAXXMLReader::parsePiece(std::string_view piece) {
+    OrEndPieces([&](Parse& parse) {
+        parse.received += piece.size();
+        if (parse.received > static_cast<size_t>(INT32_MAX)) RaiseXmlError("The text is too long to parse.");
+        parse.state.Allowed = std::max<size_t>(XML_MAX_TEXT_LENGTH, 10 * parse.received);
+        if (!parse.holding) return parse.Push(piece, false);
+        parse.held += piece;
+        if (ShowsDeclaration(parse.held)) parse.ParseHeld();
+    });
+}
+
+void SAXXMLReader::endPieces() {
+    OrEndPieces([&](Parse& parse) {
+        if (parse.holding) parse.ParseHeld();
+        parse.Push({}, true);
+    });
+    pieces_.reset();
 }
 
 }  // namespace orvex::xml

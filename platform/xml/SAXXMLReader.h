@@ -18,6 +18,11 @@ namespace orvex::xml {
 // Parsing is as safe as the DOM's.
 class SAXXMLReader : public runtime::Object {
 public:
+    SAXXMLReader();
+    ~SAXXMLReader() override;
+    SAXXMLReader(const SAXXMLReader&) = delete;
+    SAXXMLReader& operator=(const SAXXMLReader&) = delete;
+
     std::shared_ptr<SAXContentHandler> contentHandler() const { return handler_; }
     void contentHandler(std::shared_ptr<SAXContentHandler> handler) { handler_ = std::move(handler); }
     std::shared_ptr<SAXLexicalHandler> lexicalHandler() const { return lexical_; }
@@ -34,13 +39,31 @@ public:
     // Errors as for parse.
     void parseBytes(std::string_view bytes);
 
+    // Parses a text that arrives in pieces as parse parses the pieces joined, without the text ever being
+    // held whole: beginPieces, then parsePiece for each piece in order, then endPieces. The handlers are
+    // those set at beginPieces. Nothing scans the whole text first, so two bounds are held otherwise: an
+    // element with too many attributes is refused when the parser reports it (after the parser's own
+    // check, whose time is quadratic in the attributes: the pieces should come from a tree whose elements
+    // were bounded when they were loaded), and what entities may deliver grows with the text received.
+    // A text raises an XML error where parse raises one (the parser words some faults otherwise when it
+    // reads in pieces), from the call that meets it; the parse is over after an error.
+    void beginPieces();
+    void parsePiece(std::string_view piece);
+    void endPieces();
+
 private:
-    enum class Source { Text, FileBytes };
+    enum class Source { Text, FileBytes, Pieces };
+    struct Parse;
+    std::unique_ptr<Parse> Begin(Source source, std::string_view bytes);
     void Run(std::string_view bytes, Source source);
+    // Runs the call on the parse in pieces under way, which ends when the call raises.
+    template <class Call>
+    void OrEndPieces(Call call);
 
     std::shared_ptr<SAXContentHandler> handler_;
     std::shared_ptr<SAXLexicalHandler> lexical_;
     std::shared_ptr<SAXDeclHandler> decl_;
+    std::unique_ptr<Parse> pieces_;  // the parse in pieces under way
 };
 
 // The name the system creates readers by.

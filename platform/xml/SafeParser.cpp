@@ -115,9 +115,7 @@ void Secure(_xmlSAXHandler* sax) {
 
 std::string AttributeLimitError(std::string_view bytes) {
     size_t line = AttributeLimit::FirstCrowdedLine(bytes);
-    if (line == 0) return {};
-    return "line " + std::to_string(line) + ": an element carries more than " +
-           std::to_string(AttributeLimit::MaxAttributes) + " attributes.";
+    return line == 0 ? std::string() : AttributeLimit::Refusal(line);
 }
 
 std::string UnknownEncodingError(std::string_view text) {

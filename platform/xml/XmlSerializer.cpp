@@ -3,7 +3,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <new>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,31 +50,37 @@ private:
     std::vector<std::pair<xmlNsPtr, const xmlChar*>> held_;  // each changed declaration and its own URI
 };
 
-// The library writes straight onto the end of the text, so a large tree is held once more as text and
-// not also in a buffer of the library's own. No exception may pass through the library: a text that
-// cannot grow stops the writing, and the failure is raised once the library has let go.
-struct TextSink {
-    std::string& Out;
-    bool OutOfMemory = false;
+// The library hands its text over in pieces of a few kilobytes, so a large tree is held once more as
+// text at most, and not also in a buffer of the library's own. No exception may pass through the library:
+// a writer that fails stops the writing, and its exception is raised once the library has let go.
+struct PieceSink {
+    const PieceWriter& Write;
+    std::exception_ptr Failure;
 
-    static int Write(void* context, const char* bytes, int length) {
-        auto* sink = static_cast<TextSink*>(context);
+    static int Take(void* context, const char* bytes, int length) {
+        auto* sink = static_cast<PieceSink*>(context);
+        if (sink->Failure) return -1;
         try {
-            sink->Out.append(bytes, static_cast<size_t>(length));
-        } catch (const std::bad_alloc&) {
-            sink->OutOfMemory = true;
+            sink->Write(std::string_view(bytes, static_cast<size_t>(length)));
+        } catch (...) {
+            sink->Failure = std::current_exception();
             return -1;
         }
         return length;
     }
 };
 
-void Append(std::string& out, xmlNodePtr node) {
-    TextSink sink{out};
-    xmlSaveCtxtPtr save = xmlSaveToIO(TextSink::Write, nullptr, &sink, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+void Write(const PieceWriter& write, xmlNodePtr node) {
+    PieceSink sink{write, nullptr};
+    xmlSaveCtxtPtr save = xmlSaveToIO(PieceSink::Take, nullptr, &sink, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
     xmlSaveTree(save, node);
     xmlSaveClose(save);
-    if (sink.OutOfMemory) throw std::bad_alloc();
+    if (sink.Failure) std::rethrow_exception(sink.Failure);
+}
+
+// A writer that appends each piece to the text.
+PieceWriter Appending(std::string& out) {
+    return [&out](std::string_view piece) { out.append(piece); };
 }
 
 }  // namespace
@@ -82,25 +88,28 @@ void Append(std::string& out, xmlNodePtr node) {
 std::string Node(_xmlNode* node) {
     std::string out;
     EscapedNamespaceURIs escaped(node);
-    Append(out, node);
+    Write(Appending(out), node);
     return out;
 }
 
 std::string Document(const XmlDocumentData& data) {
     std::string out;
+    Document(data, Appending(out));
+    return out;
+}
+
+void Document(const XmlDocumentData& data, const PieceWriter& write) {
     xmlDocPtr doc = data.Doc();
     EscapedNamespaceURIs escaped(reinterpret_cast<xmlNodePtr>(doc));
     if (data.HasDeclaration) {
-        out += "<?xml version=\"1.0\"";
-        if (doc->standalone == 1) out += " standalone=\"yes\"";
-        if (doc->standalone == 0) out += " standalone=\"no\"";
-        out += "?>\r\n";
+        write(doc->standalone == 1   ? "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n"
+              : doc->standalone == 0 ? "<?xml version=\"1.0\" standalone=\"no\"?>\r\n"
+                                     : "<?xml version=\"1.0\"?>\r\n");
     }
     for (xmlNodePtr node = doc->children; node != nullptr; node = node->next) {
-        Append(out, node);
-        out += "\r\n";
+        Write(write, node);
+        write("\r\n");
     }
-    return out;
 }
 
 }  // namespace orvex::xml::XmlSerializer

@@ -110,11 +110,20 @@ struct WayIn {
     std::function<bool(const std::string&)> loads;
 };
 
-bool SaxParses(const std::string& bytes, bool fromFile) {
+enum class SaxWay { Text, FileBytes, Pieces };
+
+bool SaxParses(const std::string& bytes, SaxWay way) {
     SAXXMLReader reader;
     reader.contentHandler(std::make_shared<MXXMLWriter>());
     try {
-        fromFile ? reader.parseBytes(bytes) : reader.parse(bytes);
+        if (way == SaxWay::Pieces) {
+            // In pieces of the size the document's writer hands over.
+            reader.beginPieces();
+            for (size_t at = 0; at < bytes.size(); at += 4000) reader.parsePiece(std::string_view(bytes).substr(at, 4000));
+            reader.endPieces();
+        } else {
+            way == SaxWay::FileBytes ? reader.parseBytes(bytes) : reader.parse(bytes);
+        }
         return true;
     } catch (const runtime::Error&) {
         return false;
@@ -126,8 +135,9 @@ const std::vector<WayIn>& WaysIn() {
         {"load", [](const std::string& b) { return DOMDocument().load(WriteScratch(b)); }},
         {"loadBytes", [](const std::string& b) { return DOMDocument().loadBytes(b); }},
         {"loadXML", [](const std::string& b) { return DOMDocument().loadXML(b); }},
-        {"SAX parse", [](const std::string& b) { return SaxParses(b, false); }},
-        {"SAX parseBytes", [](const std::string& b) { return SaxParses(b, true); }},
+        {"SAX parse", [](const std::string& b) { return SaxParses(b, SaxWay::Text); }},
+        {"SAX parseBytes", [](const std::string& b) { return SaxParses(b, SaxWay::FileBytes); }},
+        {"SAX in pieces", [](const std::string& b) { return SaxParses(b, SaxWay::Pieces); }},
     };
     return ways;
 }

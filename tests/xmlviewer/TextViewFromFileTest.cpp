@@ -1,6 +1,7 @@
-// The text view indents a file straight from its bytes. What it shows must be exactly what indenting
-// the xml of the file's DOM load shows, for every file: these tests run both paths over the same bytes
-// and fail on any difference, in the text or in whether the file loads at all.
+// The text view indents a file straight from its bytes, and a loaded document as its xml is written
+// when the grid view switches to it. What it shows must be exactly what indenting the whole xml of the
+// file's DOM load shows, for every file: these tests run the paths over the same bytes and fail on any
+// difference, in the text or in whether the file loads (or its xml parses) at all.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,17 +24,24 @@ using testing::ReadFile;
 using testing::ViewerTest;
 using testing::WriteFile;
 
-// The text view as the document's load and xml give it: nullopt when the file does not load.
-std::optional<std::string> ThroughTheTree(const std::string& bytes) {
+// The text view as the document's load and xml give it: nullopt when the file does not load. The switch
+// from the grid view, which indents the xml as it is written, must give the same text, or nothing when
+// the xml does not parse.
+std::optional<std::string> ThroughTheTree(const std::string& what, const std::string& bytes) {
     const fs::path file = TestEnvironment::Scratch() / "document.xml";
     WriteFile(file, bytes);
     xml::DOMDocument40 document;
     if (!document.load(file.string())) return std::nullopt;
-    return frmXMLViewer::FormatXMLText(document.xml());
+    const std::string xml = document.xml();
+    const std::string indented = frmXMLViewer::FormatXMLText(xml);
+    const std::optional<std::string> asWritten = frmXMLViewer::FormatXMLDocument(document);
+    EXPECT_EQ(asWritten.has_value(), xml::DOMDocument40().loadXML(xml)) << what << ", switched from the grid view";
+    EXPECT_EQ(asWritten.value_or(indented), indented) << what << ", switched from the grid view";
+    return indented;
 }
 
 void ExpectBothPathsAgree(const std::string& what, const std::string& bytes) {
-    const std::optional<std::string> expected = ThroughTheTree(bytes);
+    const std::optional<std::string> expected = ThroughTheTree(what, bytes);
     const std::optional<std::string> direct = frmXMLViewer::FormatXMLFile(bytes);
     EXPECT_EQ(direct, expected) << what;
 }

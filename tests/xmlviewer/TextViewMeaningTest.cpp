@@ -171,7 +171,7 @@ bool ExpectTextViewsMeanTheDocument(const std::string& what, const std::string& 
     const std::string expected = Canonical(copy.get());
     const std::pair<const char*, std::optional<std::string>> views[] = {
         {"opened in the text view", fromFile},
-        {"switched to from the grid view", frmXMLViewer::FormatXMLText(document.xml())},
+        {"switched to from the grid view", frmXMLViewer::FormatXMLDocument(document)},
     };
     for (const auto& [how, text] : views) {
         if (!text) {
