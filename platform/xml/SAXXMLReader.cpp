@@ -15,6 +15,7 @@
 
 #include "platform/xml/AttributeLimit.h"
 #include "platform/xml/SafeParser.h"
+#include "platform/xml/StartTagNamespaces.h"
 #include "platform/xml/XmlErrors.h"
 
 namespace orvex::xml {
@@ -83,14 +84,15 @@ void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, co
     // a DOM load leaves them out too.
     attributeCount -= defaulted;
     const int line = xmlSAX2GetLineNumber(ctx);
+    const StartTagNamespaces declared(namespaces, namespaceCount, attributes, attributeCount);
     Deliver(ctx, [&](ParseState& s) {
         s.TextRun = 0;
         // A text read whole had its tags counted before the parse; a text in pieces has them counted here.
         if (static_cast<size_t>(namespaceCount + attributeCount) > AttributeLimit::MaxAttributes) {
             RaiseXmlError(AttributeLimit::Refusal(static_cast<size_t>(line)));
         }
-        for (int i = 0; i < namespaceCount; ++i) {
-            s.Handler->startPrefixMapping(View(namespaces[2 * i]), View(namespaces[2 * i + 1]));
+        for (int i = 0; i < declared.Count(); ++i) {
+            s.Handler->startPrefixMapping(View(declared.Pairs()[2 * i]), View(declared.Pairs()[2 * i + 1]));
         }
         // Qualified names are built first, so that the views on them stay put.
         s.AttributeQNames.resize(static_cast<size_t>(attributeCount));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/xml/SafeParser.h"
+#include "platform/xml/StartTagNamespaces.h"
 #include "platform/xml/XmlEscape.h"
 
 namespace orvex::xml {
@@ -106,8 +107,9 @@ struct WhitespaceDropper::Callbacks {
         auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
         BeforeNode(ctx);
         const int depth = ctxt->nodeNr;
-        xmlSAX2StartElementNs(ctx, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
-                              attributes);
+        const StartTagNamespaces declared(namespaces, namespaceCount, attributes, attributeCount - defaulted);
+        xmlSAX2StartElementNs(ctx, localName, prefix, uri, declared.Count(), declared.Pairs(), attributeCount,
+                              defaulted, attributes);
         WhitespaceDropper* dropper = Active(ctx);
         if (dropper != nullptr && ctxt->nodeNr == depth + 1) dropper->Opened(ctxt);
     }

@@ -86,6 +86,9 @@ TEST(WrittenXml, TheWriterWritesWhatTheDocumentMeansWithoutItsDocumentType) {
          "<!DOCTYPE r [<!ATTLIST r d CDATA \"def\" e CDATA #FIXED \"f\"><!ATTLIST b d CDATA \"x\">]>"
          "<r><b d=\"given\"/><b/></r>",
          "<r>\r\n\t<b d=\"given\"/>\r\n\t<b/>\r\n</r>"},
+        {"a default the tag gives itself, under a name that is no namespace declaration",
+         "<!DOCTYPE r [<!ATTLIST b xmlns::p CDATA \"urn:p\">]><r><b xmlns::p=\"given\"/><b/></r>",
+         "<r>\r\n\t<b xmlns::p=\"given\"/>\r\n\t<b xmlns::p=\"urn:p\"/>\r\n</r>"},
         {"external entities, never loaded",
          "<!DOCTYPE r [<!ENTITY e SYSTEM \"e.xml\">]><r>a&e;b<c>&e;</c><d> &e; </d></r>",
          "<r>ab<c/><d>  </d></r>"},
@@ -102,6 +105,20 @@ TEST(WrittenXml, TheWriterWritesWhatTheDocumentMeansWithoutItsDocumentType) {
         DOMDocument again;
         EXPECT_TRUE(again.loadXML(written)) << c.what;
     }
+}
+
+TEST(WrittenXml, ADocumentTypeDefaultTheTagGivesItselfIsWrittenOnce) {
+    // The parser cannot read "xmlns::p" as a prefix declaration, so the tag keeps it as an attribute,
+    // while the same name given by default would become a declaration beside it.
+    const std::string text = "<!DOCTYPE r [<!ATTLIST b xmlns::p CDATA \"urn:p\">]><r><b xmlns::p=\"given\"/></r>";
+    DOMDocument original;
+    ASSERT_TRUE(original.loadXML(text));
+    auto b = original.documentElement()->firstChild();
+    ASSERT_EQ(b->attributes()->length(), 1);
+    EXPECT_EQ(b->attributes()->item(0)->xml(), "xmlns::p=\"given\"");
+    DOMDocument again;
+    ASSERT_TRUE(again.loadXML(original.xml())) << original.xml();
+    EXPECT_EQ(again.xml(), original.xml());
 }
 
 // Each way a document comes in: true when it loads (or parses), false when it is refused.
