@@ -8,6 +8,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/FreedMemory.h"
 #include "platform/suite/GridPrinter.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Paths.h"
@@ -475,8 +476,12 @@ void frmXMLViewer::SwitchView(forms::Menu& Target, forms::Menu& Other) {
         const bool saveEnabled = cmdSave.Enabled();
         MousePointer(forms::vbHourglass);
         // The grid is hidden in the text view and built anew when it shows again: its rows go first, and
-        // with their attribute nodes, before the tree is written out as text.
-        if (leavingGrid) Grid().Rows(Grid().FixedRows());
+        // with their attribute nodes, before the tree is written out as text; their memory goes back to
+        // the system at once, so that the text does not count beside it.
+        if (leavingGrid) {
+            Grid().Rows(Grid().FixedRows());
+            runtime::ReturnFreedMemory();
+        }
         // The tree the grid showed is the document its text is written from: when that text indents, the
         // tree stays as it is, and the text is indented as it is written. Any other text, and one that
         // does not parse, is parsed into a new tree.

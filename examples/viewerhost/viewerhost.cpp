@@ -8,10 +8,12 @@
 // next window, as the viewer keeps it per user). --picture draws the window into a PNG file and ends,
 // on a desktop or Qt's offscreen platform (scripts/readme-pictures.sh). In the window, Ctrl+C copies the
 // grid's selection to the desktop's clipboard, as the data grid's CopySelection does.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "datagrid/modules/modGridFunctions.h"
 #include "platform/forms/Application.h"
@@ -57,11 +59,15 @@ void PrintGrid(const orvex::flexgrid::FlexGrid& grid) {
     std::cout << lines;
 }
 
-// The text without its carriage returns, written in one piece.
-void PrintText(std::string text) {
-    std::erase(text, '\r');
-    text += '\n';
-    std::cout << text;
+// The text without its carriage returns, written from the window's own text: a copy of a large
+// document's text would count twice in the memory of the program.
+void PrintText(std::string_view text) {
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\r', at), text.size());
+        std::cout.write(text.data() + at, static_cast<std::streamsize>(end - at));
+        at = end + 1;
+    }
+    std::cout << '\n';
 }
 
 }  // namespace
