@@ -88,7 +88,9 @@ void MXXMLWriter::characters(std::string_view text) {
     }
     CloseStartTag();
     if (!open_.empty()) open_.back().HasText = true;
-    output_ += pendingSpace_;
+    // The whitespace that waited is content after all, and is written as such: a carriage return given
+    // by reference stays one.
+    AppendEscaped(output_, pendingSpace_, EscapeFor::ElementText);
     pendingSpace_.clear();
     AppendEscaped(output_, text, EscapeFor::ElementText);
 }

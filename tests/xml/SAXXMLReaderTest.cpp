@@ -36,6 +36,7 @@ TEST(SAXXMLReader, RewritesTextWithIndentation) {
         {"<a>\n  <b>\n    <c></c>\n  </b>\n</a>", "<a>\r\n\t<b>\r\n\t\t<c/>\r\n\t</b>\r\n</a>"},
         {"<p>one <b>two</b> three<br/></p>", "<p>one <b>two</b> three<br/></p>"},
         {"<a><!-- gone --><![CDATA[x < y]]></a>", "<a>x &lt; y</a>"},
+        {"<a><b>&#13;x</b><c>&#13;&#10;&#9;y</c></a>", "<a>\r\n\t<b>&#13;x</b>\r\n\t<c>&#13;\n\ty</c>\r\n</a>"},
         {"<a q='&quot;&amp;&#9;' r=\"&lt;\">&amp;&gt;&#233;</a>", "<a q=\"&quot;&amp;&#9;\" r=\"&lt;\">&amp;&gt;é</a>"},
         {"<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\"><b/></p:a>", "<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\">\r\n\t<b/>\r\n</p:a>"},
         {"<!DOCTYPE a><a><?pi data?></a>", "<a>\r\n\t<?pi data?>\r\n</a>"},
