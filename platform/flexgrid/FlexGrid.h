@@ -19,6 +19,7 @@
 #include "platform/flexgrid/FlexNode.h"
 #include "platform/flexgrid/FontValue.h"
 #include "platform/flexgrid/GridObserver.h"
+#include "platform/flexgrid/HugePageAllocator.h"
 #include "platform/flexgrid/SizeTree.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
@@ -524,6 +525,7 @@ private:
         bool Selected : 1 = false;
     };
     static_assert(sizeof(RowRecord) <= 24);
+    using RowRecords = std::vector<RowRecord, HugePageAllocator<RowRecord>>;
     // What the widths AutoSize keeps in a column's cells were measured with; when any of it differs at
     // the next fit, the column's kept widths are forgotten first.
     struct MeasureBasis {
@@ -682,7 +684,7 @@ private:
 
     static int32_t NextHandle();
 
-    std::vector<RowRecord> rows_;
+    RowRecords rows_;
     std::vector<ColRecord> cols_;
     mutable SizeTree rowSizes_, colSizes_;  // invalidated by any change of several rows or columns
     CellStyleTable styles_;

@@ -210,7 +210,7 @@ void FlexGrid::SortNodeChildren(int32_t row, int32_t order) {
 }
 
 void FlexGrid::PermuteRows(int32_t first, const std::vector<int32_t>& order) {
-    std::vector<RowRecord> moved;
+    RowRecords moved;
     moved.reserve(order.size());
     for (int32_t old : order) moved.push_back(std::move(rows_[static_cast<size_t>(old)]));
     std::move(moved.begin(), moved.end(), rows_.begin() + first);

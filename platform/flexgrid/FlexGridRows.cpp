@@ -83,7 +83,7 @@ void FlexGrid::RowData(int32_t row, Variant data) {
 // ---- adding and removing rows -------------------------------------------------------------------
 
 void FlexGrid::InsertRows(int32_t at, int32_t count) {
-    std::vector<RowRecord> fresh(static_cast<size_t>(count));
+    RowRecords fresh(static_cast<size_t>(count));
     rows_.insert(rows_.begin() + at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     const auto shift = [&](int32_t index) { return index >= at ? index + count : index; };
     row_ = shift(row_);

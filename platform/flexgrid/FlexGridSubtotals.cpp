@@ -71,7 +71,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
             if (r < fixedRows_ || !rows_[static_cast<size_t>(r)].Subtotal) keep.push_back(r);
         }
         if (static_cast<int32_t>(keep.size()) == Rows()) return;
-        std::vector<RowRecord> kept;
+        RowRecords kept;
         kept.reserve(keep.size());
         for (int32_t r : keep) kept.push_back(std::move(rows_[static_cast<size_t>(r)]));
         std::vector<int32_t> newIndex(rows_.size(), -1);
@@ -136,7 +136,7 @@ void FlexGrid::Subtotal(SubtotalSettings function, int32_t groupOnCol, int32_t t
     const uint32_t styleIndex = styles_.Intern(style);
 
     // Build the new row order in one pass: old rows in order, a new node row before or after each group.
-    std::vector<RowRecord> result;
+    RowRecords result;
     result.reserve(rows_.size() + groups.size());
     std::vector<int32_t> newIndex(rows_.size());
     size_t next = 0;
