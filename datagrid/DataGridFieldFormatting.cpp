@@ -45,16 +45,16 @@ void DataGrid::SetupColumnsFromFields(ado::Recordset& rs) {
         const bool timeName = EndsWith(field->Name(), "TM") || EndsWith(key, "TIM");
         if ((precision == NotApplicable && scale == NotApplicable) || (precision == 8 && scale == 0)) {
             ColDataType(c, flexDTDate);
-            ColFormat(c, "MM/dd/yyyy");
+            ColFormat(c, std::string(DateFormat));
         } else if (scale == 0 && precision == 4 && timeName) {
             ColDataType(c, flexDTDate);
-            ColFormat(c, "h:nnAMPM");
+            ColFormat(c, std::string(ShortTimeFormat));
         } else if (scale == 0 && precision == 6 && timeName) {
             ColDataType(c, flexDTDate);
-            ColFormat(c, "h:nn:ssAMPM");
+            ColFormat(c, std::string(LongTimeFormat));
         } else if (scale == 2) {
             ColDataType(c, flexDTCurrency);
-            ColFormat(c, "Currency");
+            ColFormat(c, std::string(CurrencyFormat));
         } else {
             ColDataType(c, flexDTLong);
         }
@@ -71,7 +71,7 @@ std::vector<FieldWriter> DataGrid::FieldWriters(ado::Recordset& rs) {
 }
 
 void DataGrid::WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t col, int32_t record) {
-    std::optional<std::string> text;
+    std::optional<FieldWriter::CellText> text;
     try {
         text = writer.Text();
     } catch (const runtime::Error& failure) {
@@ -79,7 +79,9 @@ void DataGrid::WriteFieldValue(const FieldWriter& writer, int32_t row, int32_t c
         throw runtime::Error(failure.Number(), failure.Description(),
                              "DataGrid: field " + writer.Name() + " of record " + std::to_string(record));
     }
-    if (text) grd->TextMatrix(row, col, *text);
+    if (!text) return;
+    if (text->ShownUnder.empty()) grd->TextMatrix(row, col, text->Text);
+    else grd->TextMatrix(row, col, text->Text, text->Shown(), text->ShownUnder);
 }
 
 }  // namespace orvex::datagrid

@@ -1,5 +1,8 @@
 #include "datagrid/FieldWriter.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "datagrid/modules/modDateTimeFunctions.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
@@ -54,6 +57,61 @@ std::string TwelveHourTime(int hour, int minute, std::optional<int> second) {
     return text;
 }
 
+// A decimal in hundredths, rounded half away from zero as the Currency format rounds; nothing beyond 64 bits.
+std::optional<uint64_t> Hundredths(const runtime::Decimal& value) {
+    runtime::UInt128 units = value.Mantissa();
+    for (int scale = value.Scale(); scale < 2; ++scale) units *= 10;
+    if (value.Scale() > 2) {
+        runtime::UInt128 dropped = 1;
+        for (int i = 2; i < value.Scale(); ++i) dropped *= 10;
+        units = units / dropped + (units % dropped >= dropped / 2 ? 1 : 0);
+    }
+    if (units > UINT64_MAX) return std::nullopt;
+    return static_cast<uint64_t>(units);
+}
+
+// The Currency format ("$#,##0.00;($#,##0.00)") of a decimal, written from its digits: "$1,234.50", or
+// "($1,234.50)" below zero; nothing for a value the format writes itself.
+std::optional<std::string> CurrencyText(const runtime::Decimal& value) {
+    const std::optional<uint64_t> cents = Hundredths(value);
+    if (!cents) return std::nullopt;
+    char digits[24];
+    const auto count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, *cents / 100).ptr - digits);
+    std::string text;
+    if (value.IsNegative()) text += '(';
+    text += '$';
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    text += '.';
+    text += static_cast<char>('0' + *cents % 100 / 10);
+    text += static_cast<char>('0' + *cents % 10);
+    if (value.IsNegative()) text += ')';
+    return text;
+}
+
+// A whole decimal from 0 with no more digits than the shape's "0"s, zero-filled into them in order with
+// the shape's other characters between ("00000-0000" makes "97204-1234"), as the format of that shape
+// writes it; nothing for any other value.
+std::optional<std::string> DigitsInShape(const runtime::Decimal& value, std::string_view shape) {
+    if (value.Scale() != 0 || value.IsNegative() || value.Mantissa() > UINT64_MAX) return std::nullopt;
+    const auto width = static_cast<size_t>(std::count(shape.begin(), shape.end(), '0'));
+    char digits[24];
+    const auto count =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(value.Mantissa())).ptr -
+                            digits);
+    if (count > width) return std::nullopt;
+    std::string text(shape);
+    size_t placeholder = 0;
+    for (char& c : text) {
+        if (c != '0') continue;
+        if (placeholder >= width - count) c = digits[placeholder - (width - count)];
+        ++placeholder;
+    }
+    return text;
+}
+
 // The value as CStr shows it; text is moved out rather than copied.
 std::string TextOf(Variant&& value) {
     if (std::string* text = value.Get<std::string>()) return std::move(*text);
@@ -68,25 +126,34 @@ FieldWriter::FieldWriter(ado::FieldPtr field, std::string_view upperName) : fiel
     const bool fixedText =
         field_->Type() == ado::adChar && precision == ado::NotApplicable && scale == ado::NotApplicable;
     const bool isTime = IsTimeName(upperName);
-    if (scale == 2) rule_ = Rule::Currency, format_ = runtime::CompileFormat("Currency");
+    if (scale == 2) rule_ = Rule::Currency, format_ = runtime::CompileFormat(CurrencyFormat);
     else if (fixedText) rule_ = Rule::FixedText;
     else if (scale == 0 && precision == 8 && upperName.ends_with("UDT")) rule_ = Rule::MonthFirstDate;
     else if (scale == 0 && precision == 4 && isTime) rule_ = Rule::ShortTime;
     else if (scale == 0 && precision == 6 && isTime)
         rule_ = Rule::LongTime, format_ = runtime::CompileFormat("##:##:##");
     else if (scale == 0 && precision == 9 && (upperName.ends_with("ZIP") || upperName.ends_with("ZP")))
-        rule_ = Rule::ZipCode, format_ = runtime::CompileFormat("00000-0000");
-    else if (scale == 0 && precision == 10) rule_ = Rule::Telephone, format_ = runtime::CompileFormat("(000)000-0000");
+        rule_ = Rule::ZipCode, shape_ = "00000-0000", format_ = runtime::CompileFormat(shape_);
+    else if (scale == 0 && precision == 10)
+        rule_ = Rule::Telephone, shape_ = "(000)000-0000", format_ = runtime::CompileFormat(shape_);
     else if (scale == 0 && precision == 8) rule_ = Rule::YearFirstDate;
     else rule_ = Rule::Plain;
 }
 
-std::optional<std::string> FieldWriter::Text() const {
+std::optional<FieldWriter::CellText> FieldWriter::Text() const {
+    // Text the writer does not know the display text of.
+    auto unknown = [](std::string text) { return CellText{std::move(text), {}, 0}; };
     Variant value = field_->Value();
-    if (rule_ == Rule::Currency) return runtime::Format(value, *format_);
+    if (rule_ == Rule::Currency) {
+        if (const runtime::Decimal* number = value.Get<runtime::Decimal>()) {
+            // "$1,234.50" reads back as the number it shows; "($1,234.50)" is no number and is shown as it is.
+            if (std::optional<std::string> text = CurrencyText(*number)) return CellText{std::move(*text), CurrencyFormat, 0};
+        }
+        return unknown(runtime::Format(value, *format_));
+    }
     if (rule_ == Rule::FixedText) {
         if (value.IsNull()) return std::nullopt;
-        return TextOf(std::move(value));
+        return unknown(TextOf(std::move(value)));
     }
     // Every other rule converts the value to a number or to text; a Null is no value for either.
     if (value.IsNull()) runtime::Raise(runtime::err::InvalidUseOfNull);
@@ -95,29 +162,38 @@ std::optional<std::string> FieldWriter::Text() const {
         case Rule::YearFirstDate: {
             const bool yearFirst = rule_ == Rule::YearFirstDate;
             const int32_t number = runtime::CLng(value);
-            if (auto text = WholeNumericDate(number, yearFirst)) return text;
-            return runtime::CStr(
-                dates::FormatNumericDate(number, yearFirst ? "####/##/##" : "##/##/####", "MM/dd/yyyy"));
+            if (auto text = WholeNumericDate(number, yearFirst)) return CellText{std::move(*text), DateFormat, 0};
+            return unknown(runtime::CStr(
+                dates::FormatNumericDate(number, yearFirst ? "####/##/##" : "##/##/####", "MM/dd/yyyy")));
         }
         case Rule::ShortTime: {
             const int16_t number = runtime::CInt(value);
-            if (number >= 100 && number <= 2359 && number % 100 < 60)
-                return TwelveHourTime(number / 100, number % 100, std::nullopt);
-            return dates::FormatNumericTime(number, Variant("hh:mmAMPM"));
+            if (number >= 100 && number <= 2359 && number % 100 < 60) {
+                // "09:30AM" shows its hour without the leading zero.
+                std::string text = TwelveHourTime(number / 100, number % 100, std::nullopt);
+                const size_t from = text.front() == '0' ? 1 : 0;
+                return CellText{std::move(text), ShortTimeFormat, from};
+            }
+            return unknown(dates::FormatNumericTime(number, Variant("hh:mmAMPM")));
         }
         case Rule::LongTime: {
             // Four digits or fewer are hhmm: give them 00 seconds.
             const double given = runtime::CDbl(value);
             const int32_t n = given <= 9999 ? runtime::CLng(Variant(given * 100)) : runtime::CLng(value);
             if (n >= 10000 && n <= 235959 && n / 100 % 100 < 60 && n % 100 < 60)
-                return TwelveHourTime(n / 10000, n / 100 % 100, n % 100);
+                return CellText{TwelveHourTime(n / 10000, n / 100 % 100, n % 100), LongTimeFormat, 0};
             const std::optional<double> time = dates::ReadMaskedTime(runtime::Format(Variant(n), *format_));
             if (!time) return std::nullopt;
-            return runtime::Format(Variant(runtime::OleDate{*time}), "h:nn:ssAMPM");
+            return unknown(runtime::Format(Variant(runtime::OleDate{*time}), LongTimeFormat));
         }
         case Rule::ZipCode:
-        case Rule::Telephone: return runtime::Format(value, *format_);
-        default: return TextOf(std::move(value));
+        case Rule::Telephone: {
+            if (const runtime::Decimal* number = value.Get<runtime::Decimal>()) {
+                if (std::optional<std::string> text = DigitsInShape(*number, shape_)) return unknown(std::move(*text));
+            }
+            return unknown(runtime::Format(value, *format_));
+        }
+        default: return unknown(TextOf(std::move(value)));
     }
 }
 

@@ -138,6 +138,11 @@ public:
     // ---- cells ---------------------------------------------------------------------------------
     std::string TextMatrix(int32_t row, int32_t col) const;
     void TextMatrix(int32_t row, int32_t col, std::string_view text);
+    // Writes a cell's text as TextMatrix does, with what the cell shows in a column of the format `format`
+    // (its display text, which the caller worked out with the text): while the column has that format,
+    // the width of what the cell shows is kept for the next fit, which then neither formats nor measures
+    // the cell again.
+    void TextMatrix(int32_t row, int32_t col, std::string_view text, std::string_view shown, std::string_view format);
     // The cell text as a number: numeric text (blanks, sign, "$", thousands separators, parentheses
     // for negatives, exponent), a date, or True/False as -1/0; 0 for anything else.
     double ValueMatrix(int32_t row, int32_t col) const;
@@ -601,7 +606,15 @@ private:
     // that grow it get room from `from` on (the columns about to be written).
     CellRow& CellsUpTo(int32_t row, int32_t col, int32_t from);
     const CellStyle& StyleAt(int32_t row, int32_t col) const;
-    void SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged = true);
+    // What a written data cell shows, and in a column of which format (see TextMatrix).
+    struct ShownText {
+        std::string_view Text, Format;
+    };
+    void SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged = true,
+                 const ShownText* shown = nullptr);
+    // Keeps the width of what a data cell just written shows, measured as the next fit measures it, while
+    // the column shows the text formatted in the format the caller worked it out with.
+    void KeepShownWidth(CellRow& cells, int32_t row, int32_t col, const ShownText& shown);
     void ApplyStyle(CellPropertySettings setting, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                     const runtime::Variant& value);
     // Changes the styles of the cells top..bottom, left..right: change(style, grid font) edits a

@@ -1,6 +1,7 @@
 #include "platform/flexgrid/FlexGrid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -63,12 +64,40 @@ void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text) {
     SetText(row, col, text);
 }
 
-void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged) {
+void FlexGrid::TextMatrix(int32_t row, int32_t col, std::string_view text, std::string_view shown,
+                          std::string_view format) {
+    CheckCell(row, col);
+    const ShownText known{shown, format};
+    SetText(row, col, text, true, &known);
+}
+
+void FlexGrid::SetText(int32_t row, int32_t col, std::string_view text, bool raiseChanged, const ShownText* shown) {
     const std::optional<GridCell> existing = FindCell(row, col);
     if (existing ? existing->Text == text : text.empty()) return;
-    CellsUpTo(row, col, col).SetText(static_cast<size_t>(col), text);
+    CellRow& cells = CellsUpTo(row, col, col);
+    cells.SetText(static_cast<size_t>(col), text);
+    if (shown) KeepShownWidth(cells, row, col, *shown);
     ChangedCells(row, col, row, col);
     if (raiseChanged) Raise([&](FlexGridEvents& e) { e.CellChanged(row, col); });
+}
+
+void FlexGrid::KeepShownWidth(CellRow& cells, int32_t row, int32_t col, const ShownText& shown) {
+    if (row < fixedRows_) return;  // fixed cells are measured at each fit
+    // The width is measured on the basis the column's kept widths have: the next fit forgets it with them
+    // when the basis has changed by then. A column that has no widths in this format yet starts a basis
+    // when it has the format; in another format it shows the text otherwise.
+    const ColRecord& column = cols_[static_cast<size_t>(col)];
+    if (!column.Measured || column.Measured->Format != shown.Format) {
+        if (column.Format != shown.Format) return;
+        CheckMeasureBasis(col, col);
+    }
+    const MeasureBasis& basis = *column.Measured;
+    if (!basis.KeyedList.empty()) return;
+    assert(runtime::Format(Variant(cells[static_cast<size_t>(col)].Text.str()), shown.Format) == shown.Text &&
+           "the cell shows its text in the column's format");
+    const CellStyle& style = styles_.Get(cells.Style(static_cast<size_t>(col)));
+    cells.KeepWidth(static_cast<size_t>(col),
+                    basis.Metrics->BlockWidth(style.Font ? *style.Font : basis.GridFont, shown.Text));
 }
 
 double FlexGrid::ValueMatrix(int32_t row, int32_t col) const { return CellNumber(TextMatrix(row, col)); }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "datagrid/DataGrid.h"
+#include "datagrid/FieldWriter.h"
 #include "datagrid/modules/modDateTimeFunctions.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
@@ -78,6 +79,104 @@ TEST_F(DataGridFieldFormattingTest, ValuesAreWrittenByPrecisionScaleAndNameSuffi
     };
     for (const ValueCase& c : cases) {
         EXPECT_EQ(Load(c.Field, c.Value), c.Text) << c.Field.Name << " " << runtime::CStr(c.Value);
+    }
+}
+
+// Money, ZIP codes and telephone numbers held as decimals are written exactly as the runtime's Format writes
+// them with the rule's format, at every size, scale and sign: rounding halves away from zero, groups of
+// thousands, parentheses below zero, zero-filled digits, and values too long for their shape.
+TEST_F(DataGridFieldFormattingTest, DecimalsAreWrittenAsTheirRulesFormatWritesThem) {
+    const runtime::UInt128 big = runtime::UInt128{UINT64_MAX} * 1000 + 999;
+    const std::vector<runtime::UInt128> mantissas = {0,        1,          4,          5,           9,
+                                                     49,       50,         51,         99,          100,
+                                                     999,      1000,       99999,      123456789,   972041234,
+                                                     999999999, 1000000000, 5035550142, 99999999999, UINT64_MAX,
+                                                     big};
+    const struct {
+        ado::FieldInfo Field;
+        const char* Format;
+    } rules[] = {
+        {{"AMOUNT", ado::adNumeric, 11, 2}, "Currency"},
+        {{"CUSZIP", ado::adNumeric, 9, 0}, "00000-0000"},
+        {{"CUSPHN", ado::adNumeric, 10, 0}, "(000)000-0000"},
+    };
+    for (const auto& rule : rules) {
+        for (const runtime::UInt128 mantissa : mantissas) {
+            for (const int scale : {0, 1, 2, 3, 4, 9, 28}) {
+                for (const bool negative : {false, true}) {
+                    const Variant value(runtime::Decimal::FromParts(mantissa, scale, negative));
+                    ado::RecordsetPtr rs = testing::MakeRecordset({rule.Field}, {{value}});
+                    const FieldWriter writer(rs->Fields().Item(0), rule.Field.Name);
+                    const std::optional<FieldWriter::CellText> text = writer.Text();
+                    ASSERT_TRUE(text);
+                    EXPECT_EQ(text->Text, runtime::Format(value, rule.Format))
+                        << rule.Field.Name << " " << runtime::CStr(value);
+                    // What the writer says the cell shows is what the column's format shows of its text.
+                    if (!text->ShownUnder.empty()) {
+                        EXPECT_EQ(runtime::Format(Variant(text->Text), text->ShownUnder), text->Shown()) << text->Text;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A host that changes a column's format while the rows arrive (at the first cell it hears of).
+class FormatChanger : public __DataGrid {
+public:
+    FormatChanger(flexgrid::FlexGrid& grid, std::string format) : grid_(grid), format_(std::move(format)) {}
+    void CellChanged(int32_t Row, int32_t Col) override {
+        if (Row < grid_.FixedRows() || changed_) return;
+        changed_ = true;
+        grid_.ColFormat(Col, format_);
+    }
+
+private:
+    flexgrid::FlexGrid& grid_;
+    std::string format_;
+    bool changed_ = false;
+};
+
+// A loaded column is as wide as what its cells show in the column's format at the fit, as it is when the
+// host writes the same texts into the column and fits it: times that show their hour without the
+// written leading zero, dates, money, and a column whose format a handler changes during the load.
+TEST_F(DataGridFieldFormattingTest, ALoadedColumnFitsWhatItsCellsShow) {
+    struct Case {
+        ado::FieldInfo Field;
+        std::vector<Variant> Values;
+        std::string FormatDuringLoad;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {{"STRTM", ado::adNumeric, 4, 0}, {Number("930"), Number("105")}, ""},  // "09:30AM" shows "9:30AM"
+        {{"STRTM", ado::adNumeric, 4, 0}, {Number("930"), Number("105")}, "hh:nnAMPM"},
+        {{"STRTM", ado::adNumeric, 4, 0}, {Number("1745"), Number("1200")}, ""},
+        {{"StrTm", ado::adNumeric, 4, 0}, {Number("930")}, ""},  // a column without a format shows "09:30AM"
+        {{"ENDTIM", ado::adNumeric, 6, 0}, {Number("93000"), Number("123045")}, ""},
+        {{"ENDTIM", ado::adNumeric, 6, 0}, {Number("93000")}, "hh:nn:ss"},
+        {{"ORDDTE", ado::adNumeric, 8, 0}, {Number("20240131"), Number("12345")}, ""},
+        {{"SHPUDT", ado::adNumeric, 8, 0}, {Number("1312024")}, "yyyy-mm-dd"},
+        {{"AMOUNT", ado::adNumeric, 9, 2}, {Number("1234567.5"), Number("-250.75")}, ""},
+        {{"AMOUNT", ado::adNumeric, 9, 2}, {Number("-250.75"), Number("9.5")}, "#,##0.0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<Variant>> rows;
+        for (const Variant& value : c.Values) rows.push_back({value});
+        ado::RecordsetPtr rs = testing::MakeRecordset({c.Field}, rows);
+        control->Cols(grid.FixedCols());
+        FormatChanger changer(grid, c.FormatDuringLoad);
+        if (!c.FormatDuringLoad.empty()) control->Advise(&changer);
+        control->LoadRecordset(rs);
+        if (!c.FormatDuringLoad.empty()) control->Unadvise(&changer);
+        const int32_t col = grid.FixedCols(), loaded = grid.ColWidth(col);
+
+        for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row) {
+            const std::string text = grid.TextMatrix(row, col);
+            grid.TextMatrix(row, col, "");
+            grid.TextMatrix(row, col, text);
+        }
+        control->AutoSize(-1, -1, false, 0);
+        EXPECT_EQ(loaded, grid.ColWidth(col)) << c.Field.Name << " " << runtime::CStr(c.Values.front()) << " "
+                                              << c.FormatDuringLoad;
     }
 }
 

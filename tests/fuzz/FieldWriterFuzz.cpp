@@ -14,6 +14,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 #include "tests/datagrid/LoadingTestData.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -84,8 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (held == 3) value = Variant::Null();
         const ado::RecordsetPtr rs = datagrid::testing::MakeRecordset({field}, {{value}});
         const datagrid::FieldWriter writer(rs->Fields().Item(0), field.Name);
-        const std::optional<std::string> shown = writer.Text();
-        if (!shown || shown->empty()) return 0;
+        const std::optional<datagrid::FieldWriter::CellText> written = writer.Text();
+        if (!written || written->Text.empty()) return 0;
+        // What the writer says the cell shows is what the column's format shows of its text.
+        if (!written->ShownUnder.empty())
+            Check(runtime::Format(Variant(written->Text), written->ShownUnder) == written->Shown());
+        const std::string* shown = &written->Text;
         if (field.Name == "ORDDTE" || field.Name == "SHPUDT") CheckDate(*shown);
         if (field.Name == "STRTM" || field.Name == "ENDTIM") CheckTime(*shown);
         // A decimal or double holds the number itself; text goes through the format's own reading.
