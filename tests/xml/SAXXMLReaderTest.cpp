@@ -67,13 +67,15 @@ TEST(SAXXMLReader, RaisesForTextThatIsNotWellFormed) {
     }
 }
 
+// A handler that fails with error 5 at the second element it is given.
+struct Failing : SAXContentHandler {
+    int elements = 0;
+    void startElement(std::string_view, std::string_view, std::string_view, const SAXAttributes&) override {
+        if (++elements == 2) throw runtime::Error(5);
+    }
+};
+
 TEST(SAXXMLReader, PassesAHandlersErrorThrough) {
-    struct Failing : SAXContentHandler {
-        int elements = 0;
-        void startElement(std::string_view, std::string_view, std::string_view, const SAXAttributes&) override {
-            if (++elements == 2) throw runtime::Error(5);
-        }
-    };
     auto handler = std::make_shared<Failing>();
     SAXXMLReader reader;
     reader.contentHandler(handler);
@@ -151,12 +153,6 @@ TEST(SAXXMLReader, ATextInPiecesKeepsTheBoundOnAttributes) {
 
 // A handler's error ends the parse in pieces, and the reader can begin another.
 TEST(SAXXMLReader, AHandlersErrorEndsTheTextInPieces) {
-    struct Failing : SAXContentHandler {
-        int elements = 0;
-        void startElement(std::string_view, std::string_view, std::string_view, const SAXAttributes&) override {
-            if (++elements == 2) throw runtime::Error(5);
-        }
-    };
     auto handler = std::make_shared<Failing>();
     SAXXMLReader reader;
     reader.contentHandler(handler);
