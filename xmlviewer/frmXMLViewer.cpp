@@ -271,7 +271,7 @@ void frmXMLViewer::LoadGridFromDocument() {
     // The level colours are read again for every build.
     levelStyles_.clear();
     if (Document) prg.Start(Document->selectNodes("//*")->length(), &cmdExit);
-    grid.Rows(grid.FixedRows());
+    ClearGridRows();
     if (!Document) {
         forms::MsgBox("No valid document to load.", forms::vbOKOnly, Title);
     } else {
@@ -287,18 +287,22 @@ void frmXMLViewer::LoadGridFromDocument() {
 
 void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
     // Only elements get a node object, when their rows are made; the text between them gets none. The
-    // grid makes room for every row first: an element's own and one for each of its attributes, whose
-    // node objects are all made in one block.
+    // grid makes room for every row first: an element's own and one for each of its attributes.
     int32_t rows = 0;
     for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) rows += 1 + walk.AttributeCount();
     Grid().ReserveRows(Grid().Rows() + rows);
-    xml::DOMAttributeBlock block;
+    if (!attributeKeys_) {
+        // An attribute row holds its attribute's key; reading its RowData makes the attribute's node.
+        attributeKeys_ = std::make_shared<xml::DOMAttributeKeys>();
+        Grid().RowDataSource([keys = attributeKeys_](uint64_t key) { return runtime::Variant(keys->Node(key)); });
+    }
+    std::vector<uint64_t> keys;
     for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
-        LoadGridRows(*walk.Element(), static_cast<int16_t>(Level + walk.Depth()), block);
+        LoadGridRows(*walk.Element(), static_cast<int16_t>(Level + walk.Depth()), keys);
     }
 }
 
-void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, xml::DOMAttributeBlock& Attributes) {
+void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, std::vector<uint64_t>& Keys) {
     FlexGrid& grid = Grid();
     const int32_t done = prg.Value() + 1;
     prg.Value(done);
@@ -311,18 +315,24 @@ void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, xml:
     const int32_t lastCol = grid.Cols() - 1;
     AddRow(Element.nodeName(), Level, true, lastCol);
     const auto childLevel = static_cast<int16_t>(Level + 1);
-    const size_t first = Attributes.size();
-    const size_t last = first + Attributes.AddAttributesOf(Element);
-    for (size_t i = first; i < last; ++i) {
+    Keys.clear();
+    attributeKeys_->AddKeysOf(Element, Keys);
+    for (const uint64_t key : Keys) {
         // The text of an attribute is read as it is, without a Variant between.
-        std::shared_ptr<xml::DOMAttribute> attribute = Attributes[i];
-        const std::string value = attribute->value();
-        AddRow(attribute->baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
+        const xml::DOMAttribute attribute = attributeKeys_->Attribute(key);
+        const std::string value = attribute.value();
+        AddRow(attribute.baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
         const int32_t row = grid.Rows() - 1;
         // A TAB inside the value would end the value cell early: the cell gets the whole value.
         if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
-        grid.RowData(row, runtime::Variant(std::move(attribute)));
+        grid.RowDataKey(row, key);
     }
+}
+
+void frmXMLViewer::ClearGridRows() {
+    Grid().Rows(Grid().FixedRows());
+    Grid().RowDataSource({});
+    attributeKeys_.reset();
 }
 
 void frmXMLViewer::AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo) {
@@ -476,10 +486,10 @@ void frmXMLViewer::SwitchView(forms::Menu& Target, forms::Menu& Other) {
         const bool saveEnabled = cmdSave.Enabled();
         MousePointer(forms::vbHourglass);
         // The grid is hidden in the text view and built anew when it shows again: its rows go first, and
-        // with their attribute nodes, before the tree is written out as text; their memory goes back to
-        // the system at once, so that the text does not count beside it.
+        // with them the attributes they name, before the tree is written out as text; their memory goes
+        // back to the system at once, so that the text does not count beside it.
         if (leavingGrid) {
-            Grid().Rows(Grid().FixedRows());
+            ClearGridRows();
             runtime::ReturnFreedMemory();
         }
         // The tree the grid showed is the document its text is written from: when that text indents, the

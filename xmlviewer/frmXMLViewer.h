@@ -15,7 +15,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/suite/ProgressBar.h"
 #include "platform/suite/Resizer.h"
-#include "platform/xml/DOMAttributeBlock.h"
+#include "platform/xml/DOMAttributeKeys.h"
 #include "platform/xml/DOMDocument.h"
 #include "xmlviewer/PackedBytes.h"
 
@@ -120,8 +120,11 @@ private:
         uint32_t Protected = 0;
     };
 
-    // The rows of one element: its name, then one per attribute, whose node objects are added to the block.
-    void LoadGridRows(const xml::DOMNode& Element, int16_t Level, xml::DOMAttributeBlock& Attributes);
+    // The rows of one element: its name, then one per attribute, which holds the attribute's key (Keys
+    // serves as room for them).
+    void LoadGridRows(const xml::DOMNode& Element, int16_t Level, std::vector<uint64_t>& Keys);
+    // Leaves the grid with its fixed rows only, and lets go of the attributes its rows named.
+    void ClearGridRows();
     // Appends a row as AddGridRow does, its cells protected from column 0 to ProtectedTo, in one style
     // write per run of equal cells.
     void AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo);
@@ -151,6 +154,8 @@ private:
     // The file's indented text, made while loading it for the text view, until the view shows it.
     std::optional<std::string> indentedFile_;
     std::vector<std::optional<LevelStyles>> levelStyles_;
+    // The attributes the grid's rows name, and through them their tree; none while the grid has no rows.
+    std::shared_ptr<xml::DOMAttributeKeys> attributeKeys_;
     bool activated_ = false;
     bool documentShown_ = false;
 };

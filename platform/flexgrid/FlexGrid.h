@@ -20,6 +20,7 @@
 #include "platform/flexgrid/FontValue.h"
 #include "platform/flexgrid/GridObserver.h"
 #include "platform/flexgrid/HugePageAllocator.h"
+#include "platform/flexgrid/RowDataSlot.h"
 #include "platform/flexgrid/SizeTree.h"
 #include "platform/flexgrid/TextMetrics.h"
 #include "platform/runtime/Object.h"
@@ -286,6 +287,13 @@ public:
     void IsCollapsed(int32_t row, CollapsedSettings state);
     runtime::Variant RowData(int32_t row) const;
     void RowData(int32_t row, runtime::Variant data);
+    // Row data made when it is read: a row given a key reads as what the maker makes of the key, each time
+    // it is read. A grid that shows a row for each of many objects (the XML viewer's attribute nodes)
+    // keeps a key a row instead of an object a row. Writing the row's RowData replaces its key; without a
+    // maker a keyed row reads as Empty. Keys above RowDataSlot::MaxKey are refused (380).
+    using RowDataMaker = std::function<runtime::Variant(uint64_t key)>;
+    void RowDataSource(RowDataMaker maker) { rowDataMaker_ = std::move(maker); }
+    void RowDataKey(int32_t row, uint64_t key);
     // Top edge of the row in twips from the grid's top edge, as scrolled.
     int32_t RowPos(int32_t row) const;
 
@@ -520,7 +528,7 @@ private:
 
     struct RowRecord {
         CellRow Cells;                // none until a cell is written, then the row's columns
-        std::unique_ptr<runtime::Variant> Data;
+        RowDataSlot Data;
         int32_t Height = -1;          // -1: the default height
         int16_t OutlineLevel = 0;
         uint8_t Collapsed = 0;
@@ -699,6 +707,7 @@ private:
 
     RowRecords rows_;
     std::vector<ColRecord> cols_;
+    RowDataMaker rowDataMaker_;
     mutable SizeTree rowSizes_, colSizes_;  // invalidated by any change of several rows or columns
     CellStyleTable styles_;
     std::vector<std::pair<std::pair<int32_t, int32_t>, Border>> borders_;

@@ -69,15 +69,19 @@ void FlexGrid::IsSubtotal(int32_t row, bool subtotal) {
 
 Variant FlexGrid::RowData(int32_t row) const {
     CheckRow(row);
-    const auto& data = rows_[static_cast<size_t>(row)].Data;
-    return data ? *data : Variant();
+    const RowDataSlot& data = rows_[static_cast<size_t>(row)].Data;
+    if (data.HasKey()) return rowDataMaker_ ? rowDataMaker_(data.Key()) : Variant();
+    return data.Value() ? *data.Value() : Variant();
 }
 
 void FlexGrid::RowData(int32_t row, Variant data) {
     CheckRow(row);
-    auto& slot = rows_[static_cast<size_t>(row)].Data;
-    if (data.IsEmpty()) slot.reset();
-    else slot = std::make_unique<Variant>(std::move(data));
+    rows_[static_cast<size_t>(row)].Data.SetValue(std::move(data));
+}
+
+void FlexGrid::RowDataKey(int32_t row, uint64_t key) {
+    CheckRow(row);
+    rows_[static_cast<size_t>(row)].Data.SetKey(key);
 }
 
 // ---- adding and removing rows -------------------------------------------------------------------

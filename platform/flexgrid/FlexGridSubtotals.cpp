@@ -188,7 +188,9 @@ int32_t FlexGrid::FindRow(const Variant& item, int32_t row, int32_t col, bool ca
     };
     for (int32_t r = std::max(row, fixedRows_); r < Rows(); ++r) {
         if (col < 0) {
-            const auto& data = rows_[static_cast<size_t>(r)].Data;
+            const RowDataSlot& slot = rows_[static_cast<size_t>(r)].Data;
+            const Variant made = slot.HasKey() ? RowData(r) : Variant();
+            const Variant* data = slot.HasKey() ? &made : slot.Value();
             if (!data || data->IsObject() || data->IsArray() || data->IsNull()) {
                 if (wanted.empty() && !data) return r;
                 continue;

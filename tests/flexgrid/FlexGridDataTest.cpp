@@ -18,6 +18,46 @@ using runtime::Variant;
 using testing::ErrorOf;
 using testing::EventLog;
 
+// A keyed row's data is made from its key by the grid's maker each time it is read, and the key moves with
+// its row as rows are sorted, added and removed; writing the row's data replaces the key, and a grid
+// without a maker reads a keyed row as Empty. FindRow reads made data as it reads data of the row's own.
+TEST(FlexGridData, KeyedRowDataIsMadeWhenItIsRead) {
+    FlexGrid grid;
+    grid.Rows(1);
+    grid.Cols(2);
+    for (const char* item : {"\tc", "\ta", "\tb"}) grid.AddItem(item);
+    int made = 0;
+    grid.RowDataSource([&made](uint64_t key) {
+        ++made;
+        return Variant("made " + std::to_string(key));
+    });
+    grid.RowDataKey(1, 3);
+    grid.RowDataKey(2, RowDataSlot::MaxKey);
+    grid.RowDataKey(3, 0);
+    EXPECT_EQ(*grid.RowData(1).Get<std::string>(), "made 3");
+    EXPECT_EQ(*grid.RowData(1).Get<std::string>(), "made 3");
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(*grid.RowData(2).Get<std::string>(), "made " + std::to_string(RowDataSlot::MaxKey));
+    EXPECT_EQ(grid.FindRow("made 0", 1, -1), 3);
+
+    grid.Col(1);
+    grid.Sort(flexSortGenericAscending);
+    grid.AddItem("\tfirst", 1);
+    grid.RemoveItem(4);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "a");
+    EXPECT_EQ(*grid.RowData(2).Get<std::string>(), "made " + std::to_string(RowDataSlot::MaxKey));
+    EXPECT_EQ(*grid.RowData(3).Get<std::string>(), "made 0");
+    EXPECT_TRUE(grid.RowData(1).IsEmpty());
+
+    grid.RowData(2, 7);
+    EXPECT_EQ(runtime::CLng(grid.RowData(2)), 7);
+    grid.RowDataSource({});
+    EXPECT_TRUE(grid.RowData(3).IsEmpty());
+    EXPECT_EQ(grid.FindRow("", 3, -1), 3);
+    EXPECT_EQ(ErrorOf([&] { grid.RowDataKey(3, RowDataSlot::MaxKey + 1); }), 380);
+    EXPECT_EQ(ErrorOf([&] { grid.RowDataKey(4, 1); }), 381);
+}
+
 TEST(FlexGridData, StartsFromTheDesignDefaults) {
     FlexGrid grid;
     EXPECT_EQ(grid.Rows(), 50);

@@ -9,7 +9,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "platform/xml/DOMAttribute.h"
-#include "platform/xml/DOMAttributeBlock.h"
+#include "platform/xml/DOMAttributeKeys.h"
 #include "platform/xml/DOMNamedNodeMap.h"
 #include "platform/xml/DOMNodeList.h"
 #include "platform/xml/XmlErrors.h"
@@ -207,36 +207,45 @@ TEST(DOMDocument, NodesOutliveTheTreeTheyCameFrom) {
     EXPECT_EQ(a->parentNode()->nodeName(), "r");
 }
 
-// Attribute nodes made together in one block are the attributes map's nodes: the same names and values in
-// the same order, writable into the document, and each keeps its tree alive after the block and the
-// document have moved on.
-TEST(DOMDocument, AttributeNodesMadeInOneBlockAreTheMapsNodes) {
+// The keys of attributes name the attributes map's nodes: the same names and values in the same order,
+// writable into the document, for elements of two trees in one keys object; a node made from a key keeps
+// its tree alive after the keys object and the document have moved on.
+TEST(DOMDocument, AttributeKeysNameTheMapsNodes) {
     auto doc = std::make_shared<DOMDocument>();
+    auto other = std::make_shared<DOMDocument>();
     ASSERT_TRUE(doc->loadXML("<p:r xmlns:p=\"urn:p\" p:id=\"7\" plain=\"x\"><c a=\"1\"/><c b=\"2\" d=\"3\"/></p:r>"));
+    ASSERT_TRUE(other->loadXML("<o xmlns=\"urn:o\" e=\"4\"/>"));
     std::vector<std::shared_ptr<DOMNode>> elements = {doc->documentElement()};
     const auto children = elements[0]->childNodes();
     for (const auto& child : *children) elements.push_back(child);
+    elements.push_back(other->documentElement());
 
     std::shared_ptr<DOMAttribute> kept;
     {
-        DOMAttributeBlock block;
+        DOMAttributeKeys keys;
+        std::vector<uint64_t> all;
         for (const auto& element : elements) {
-            const size_t first = block.size();
+            const size_t first = all.size();
             auto map = element->attributes();
-            ASSERT_EQ(block.AddAttributesOf(*element), static_cast<size_t>(map->length())) << element->nodeName();
+            ASSERT_EQ(keys.AddKeysOf(*element, all), static_cast<size_t>(map->length())) << element->nodeName();
             for (int32_t i = 0; i < map->length(); ++i) {
-                const auto node = block[first + static_cast<size_t>(i)];
+                const uint64_t key = all[first + static_cast<size_t>(i)];
+                const auto node = keys.Node(key);
                 EXPECT_EQ(node->nodeName(), map->item(i)->nodeName());
                 EXPECT_EQ(node->baseName(), map->item(i)->baseName());
                 EXPECT_EQ(node->value(), runtime::CStr(map->item(i)->nodeValue()));
+                EXPECT_EQ(keys.Attribute(key).xml(), map->item(i)->xml());
             }
         }
-        EXPECT_EQ(block.size(), 6u);
-        block[0]->value("urn:q");
-        block[4]->value("changed");
-        kept = block[5];
+        ASSERT_EQ(all.size(), 8u);
+        keys.Node(all[0])->value("urn:q");
+        keys.Node(all[4])->value("changed");
+        keys.Node(all[6])->value("urn:n");
+        keys.Node(all[7])->value("5");
+        kept = keys.Node(all[5]);
     }
     EXPECT_EQ(doc->xml(), "<p:r xmlns:p=\"urn:q\" p:id=\"7\" plain=\"x\"><c a=\"1\"/><c b=\"changed\" d=\"3\"/></p:r>\r\n");
+    EXPECT_EQ(other->xml(), "<o xmlns=\"urn:n\" e=\"5\"/>\r\n");
     ASSERT_TRUE(doc->loadXML("<other/>"));
     doc.reset();
     EXPECT_EQ(kept->nodeName(), "d");
