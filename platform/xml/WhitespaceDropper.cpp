@@ -116,6 +116,7 @@ struct WhitespaceDropper::Callbacks {
 
     static void EndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
         BeforeNode(ctx);
+        if (WhitespaceDropper* dropper = Active(ctx)) dropper->FitLastText(static_cast<xmlParserCtxtPtr>(ctx));
         xmlSAX2EndElementNs(ctx, localName, prefix, uri);
     }
 
@@ -190,6 +191,19 @@ void WhitespaceDropper::DropLastText(_xmlParserCtxt* ctxt, bool beforeCData) {
         return;
     }
     Free(text);
+}
+
+void WhitespaceDropper::FitLastText(_xmlParserCtxt* ctxt) {
+    xmlNodePtr element = ctxt->node;
+    if (element == nullptr || element->type != XML_ELEMENT_NODE) return;
+    xmlNodePtr text = element->last;
+    // A short text kept inside its node, or one the parser's dictionary holds, has no room to give back.
+    if (text == nullptr || text->type != XML_TEXT_NODE || text->content == nullptr ||
+        text->content == reinterpret_cast<xmlChar*>(&text->properties) || xmlDictOwns(ctxt->dict, text->content)) {
+        return;
+    }
+    const size_t size = std::strlen(reinterpret_cast<const char*>(text->content)) + 1;
+    if (auto* fitted = static_cast<xmlChar*>(xmlRealloc(text->content, size))) text->content = fitted;
 }
 
 void WhitespaceDropper::Opened(_xmlParserCtxt* ctxt) {

@@ -38,6 +38,10 @@ private:
 
     // Frees the open element's last child when it is whitespace-only text to drop.
     void DropLastText(_xmlParserCtxt* ctxt, bool beforeCData);
+    // Cuts the room the parser keeps behind the text that ends the element now ending down to the text:
+    // the parser doubles a text's room as pieces of it arrive (an entity reference, a buffer's end), and
+    // once its element ends nothing more is added to it.
+    void FitLastText(_xmlParserCtxt* ctxt);
     // Records whether the element just opened keeps whitespace.
     void Opened(_xmlParserCtxt* ctxt);
 

@@ -147,6 +147,9 @@ TEST(LoadedDocument, DropsWhitespaceAsTheWalkAfterTheParseDid) {
         {"adjacent CDATA sections", "<a><![CDATA[x]]><![CDATA[y]]> <!--c--> <![CDATA[z]]></a>"},
         {"whitespace-only CDATA at the end", "<a><b/><![CDATA[ \n ]]></a>"},
         {"line ends", "<a>\r\n<b>x\r\ny\rz</b>\r\n</a>"},
+        {"texts in pieces ending their elements",
+         "<a><b>x &amp; y &#60; z, a text longer than the parser's short runs &amp; more</b>t&amp;u<c/>v &lt; w"
+         "<d>&amp;</d><e>&amp;<![CDATA[c]]></e><f>&#60;<!--c-->&#62;</f></a>"},
         {"entities next to outer whitespace",
          entities + "<r>&sp;<b/>&sp;x&sp;&t;&sp;<c/>&mix;&mix; &deep; <d>&sp;</d><e> &t; </e> &sp; </r>"},
         {"entities under preserve", entities + "<r xml:space=\"preserve\"> &sp; <b> &mix; </b></r>"},
