@@ -275,17 +275,15 @@ void frmXMLViewer::LoadGridFromDocument() {
     if (!Document) {
         forms::MsgBox("No valid document to load.", forms::vbOKOnly, Title);
     } else {
-        if (auto root = Document->documentElement()) LoadGridNode(root, 0);
-        if (grid.Rows() > grid.FixedRows()) {
-            grid.SetCell(flexgrid::flexcpFontBold, grid.FixedRows(), 0, grid.Rows() - 1, 0, runtime::Variant(true));
-        } else {
-            forms::MsgBox("Nothing to see here.", forms::vbOKOnly, Title);
-        }
+        // Column 0 of every data row is bold: each row is made so as it is added, where a pass over all of
+        // them at the end would make every row's cells anew.
+        if (auto root = Document->documentElement()) LoadGridNode(root, 0, true);
+        if (grid.Rows() == grid.FixedRows()) forms::MsgBox("Nothing to see here.", forms::vbOKOnly, Title);
     }
     prg.Visible(false);
 }
 
-void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level) {
+void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level, bool BoldNames) {
     // Only elements get a node object, when their rows are made; the text between them gets none. The
     // grid makes room for every row first: an element's own and one for each of its attributes.
     int32_t rows = 0;
@@ -298,11 +296,12 @@ void frmXMLViewer::LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, in
     }
     std::vector<uint64_t> keys;
     for (xml::DOMElementWalk walk(*Element); !walk.Done(); walk.Next()) {
-        LoadGridRows(*walk.Element(), static_cast<int16_t>(Level + walk.Depth()), keys);
+        LoadGridRows(*walk.Element(), static_cast<int16_t>(Level + walk.Depth()), keys, BoldNames);
     }
 }
 
-void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, std::vector<uint64_t>& Keys) {
+void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, std::vector<uint64_t>& Keys,
+                                bool BoldNames) {
     FlexGrid& grid = Grid();
     const int32_t done = prg.Value() + 1;
     prg.Value(done);
@@ -313,7 +312,7 @@ void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, std:
     }
 
     const int32_t lastCol = grid.Cols() - 1;
-    AddRow(Element.nodeName(), Level, true, lastCol);
+    AddRow(Element.nodeName(), Level, true, lastCol, BoldNames);
     const auto childLevel = static_cast<int16_t>(Level + 1);
     Keys.clear();
     attributeKeys_->AddKeysOf(Element, Keys);
@@ -321,7 +320,7 @@ void frmXMLViewer::LoadGridRows(const xml::DOMNode& Element, int16_t Level, std:
         // The text of an attribute is read as it is, without a Variant between.
         const xml::DOMAttribute attribute = attributeKeys_->Attribute(key);
         const std::string value = attribute.value();
-        AddRow(attribute.baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol);
+        AddRow(attribute.baseName() + '\t' + value, childLevel, false, AllowEdit ? 0 : lastCol, BoldNames);
         const int32_t row = grid.Rows() - 1;
         // A TAB inside the value would end the value cell early: the cell gets the whole value.
         if (value.find('\t') != std::string::npos) grid.TextMatrix(row, 1, value);
@@ -335,18 +334,27 @@ void frmXMLViewer::ClearGridRows() {
     attributeKeys_.reset();
 }
 
-void frmXMLViewer::AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo) {
+void frmXMLViewer::AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo,
+                          bool BoldName) {
     FlexGrid& grid = Grid();
     const int32_t row = grid.Rows();
     grid.AddItem(Text, row);
     grid.RowOutlineLevel(row, Level);
     grid.IsSubtotal(row, IsSubtotal);
-    const LevelStyles& styles = StylesOfLevel(Level);
+    LevelStyles& styles = StylesOfLevel(Level);
     grid.CellStyleIndex(row, 0, row, ProtectedTo, styles.Protected);
     if (ProtectedTo < grid.Cols() - 1) grid.CellStyleIndex(row, ProtectedTo + 1, row, grid.Cols() - 1, styles.Open);
+    if (!BoldName) return;
+    if (styles.Bold) {
+        grid.CellStyleIndex(row, 0, row, 0, *styles.Bold);
+    } else {
+        // The grid makes the level's first name bold; the names after it take the style it made.
+        grid.SetCell(flexgrid::flexcpFontBold, row, 0, row, 0, runtime::Variant(true));
+        styles.Bold = grid.CellStyleIndex(row, 0);
+    }
 }
 
-const frmXMLViewer::LevelStyles& frmXMLViewer::StylesOfLevel(int16_t Level) {
+frmXMLViewer::LevelStyles& frmXMLViewer::StylesOfLevel(int16_t Level) {
     const auto index = static_cast<size_t>(std::max<int16_t>(Level, 0));
     if (index >= levelStyles_.size()) levelStyles_.resize(index + 1);
     std::optional<LevelStyles>& styles = levelStyles_[index];
@@ -356,7 +364,7 @@ const frmXMLViewer::LevelStyles& frmXMLViewer::StylesOfLevel(int16_t Level) {
         style.BackColor = datagrid::modGridFunctions::GridRowColor(Level, true);
         const uint32_t open = Grid().InternStyle(style);
         style.ForeColor = look::ForeColorProtected;
-        styles = LevelStyles{open, Grid().InternStyle(style)};
+        styles = LevelStyles{open, Grid().InternStyle(style), std::nullopt};
     }
     return *styles;
 }

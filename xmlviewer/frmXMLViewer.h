@@ -87,7 +87,8 @@ public:
     void LoadGridFromDocument();
     // The rows of an element and of every element below it, in document order, each generation one
     // outline level deeper; room for all of them is made in the grid first.
-    void LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level);
+    // BoldNames: column 0 of each row is bold as the row is added, as LoadGridFromDocument makes it.
+    void LoadGridNode(const std::shared_ptr<xml::DOMNode>& Element, int16_t Level, bool BoldNames = false);
     // The start time of day plus the time the whole build takes at the pace so far.
     static double EstimateFinishTime(double Start, int32_t Total, int32_t Done);
     // The text indented by elements, without XML declaration; unchanged when it does not parse.
@@ -113,22 +114,23 @@ public:
     static bool CancelIfCellProtected(const flexgrid::FlexGrid& Grid, int32_t Row, int32_t Col, bool& Cancel);
 
 private:
-    // The two styles of the rows of one outline level: its back colour, and that with the protected fore
-    // colour.
+    // The styles of the rows of one outline level: its back colour, that with the protected fore colour,
+    // and that in bold once a name of the level was made bold.
     struct LevelStyles {
         uint32_t Open = 0;
         uint32_t Protected = 0;
+        std::optional<uint32_t> Bold;
     };
 
     // The rows of one element: its name, then one per attribute, which holds the attribute's key (Keys
     // serves as room for them).
-    void LoadGridRows(const xml::DOMNode& Element, int16_t Level, std::vector<uint64_t>& Keys);
+    void LoadGridRows(const xml::DOMNode& Element, int16_t Level, std::vector<uint64_t>& Keys, bool BoldNames);
     // Leaves the grid with its fixed rows only, and lets go of the attributes its rows named.
     void ClearGridRows();
     // Appends a row as AddGridRow does, its cells protected from column 0 to ProtectedTo, in one style
-    // write per run of equal cells.
-    void AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo);
-    const LevelStyles& StylesOfLevel(int16_t Level);
+    // write per run of equal cells, and with BoldName its name in column 0 bold.
+    void AddRow(const std::string& Text, int16_t Level, bool IsSubtotal, int32_t ProtectedTo, bool BoldName);
+    LevelStyles& StylesOfLevel(int16_t Level);
     // Fills the checked view; the text view with the text Indented gives.
     void FillView(const std::function<std::string()>& Indented);
     static void CheckMenuPair(forms::Menu& On, forms::Menu& Off);
