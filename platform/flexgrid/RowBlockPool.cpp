@@ -51,10 +51,12 @@ void LinkFree(void* slot, void* next) { std::memcpy(slot, &next, sizeof next); }
 
 // ChunkBytes of memory aligned to ChunkBytes, from the process's allocator, which keeps a chunk given
 // back for the next one or returns it to the system by its own policy. A chunk marked `huge` is backed by
-// huge pages where the system allows them.
+// huge pages where the system allows them; any other is kept on ordinary pages even where the allocator
+// asks huge pages for all its memory, so that a size with a few blocks costs the pages they take, not
+// 2 MiB.
 void* TakeChunk(bool huge) {
     void* memory = std::aligned_alloc(RowBlockPool::ChunkBytes, RowBlockPool::ChunkBytes);
-    if (memory && huge) madvise(memory, RowBlockPool::ChunkBytes, MADV_HUGEPAGE);
+    if (memory) madvise(memory, RowBlockPool::ChunkBytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     return memory;
 }
 
