@@ -1,7 +1,6 @@
 #include "platform/flexgrid/CompactText.h"
 
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "platform/flexgrid/RowBlockPool.h"
@@ -34,12 +33,12 @@ char* CompactText::Block() const {
     return block;
 }
 
-void CompactText::FreeBlock() {
-    char* block = Block();
-    uint32_t length = 0;
-    std::memcpy(&length, block, sizeof length);
-    ReleaseGridBlock(block, sizeof length + length);
+size_t CompactText::HeapLength() const {
+    return size_t{bytes_[LengthAt]} | size_t{bytes_[LengthAt + 1]} << 8 | size_t{bytes_[LengthAt + 2]} << 16 |
+           static_cast<size_t>(bytes_[Tag] & ~OnHeap) << 24;
 }
+
+void CompactText::FreeBlock() { ReleaseGridBlock(Block(), HeapLength()); }
 
 void CompactText::Release() {
     if (IsOnHeap()) FreeBlock();
@@ -48,10 +47,7 @@ void CompactText::Release() {
 
 std::string_view CompactText::view() const {
     if (!IsOnHeap()) return {reinterpret_cast<const char*>(bytes_), bytes_[Tag]};
-    const char* block = Block();
-    uint32_t length = 0;
-    std::memcpy(&length, block, sizeof length);
-    return {block + sizeof length, length};
+    return {Block(), HeapLength()};
 }
 
 void CompactText::assign(std::string_view text) {
@@ -64,15 +60,17 @@ void CompactText::assign(std::string_view text) {
         std::memcpy(bytes_, next, sizeof bytes_);
         return;
     }
-    if (text.size() > std::numeric_limits<uint32_t>::max()) runtime::Raise(runtime::err::OutOfMemory);
-    const auto length = static_cast<uint32_t>(text.size());
-    char* block = static_cast<char*>(AllocateGridBlock(sizeof length + length));
+    if (text.size() > MaxLength) runtime::Raise(runtime::err::OutOfMemory);
+    const size_t length = text.size();
+    char* block = static_cast<char*>(AllocateGridBlock(length));
     if (!block) runtime::Raise(runtime::err::OutOfMemory);
-    std::memcpy(block, &length, sizeof length);
-    std::memcpy(block + sizeof length, text.data(), length);
+    std::memcpy(block, text.data(), length);
     Release();
     std::memcpy(bytes_, &block, sizeof block);
-    bytes_[Tag] = OnHeap;
+    bytes_[LengthAt] = static_cast<unsigned char>(length);
+    bytes_[LengthAt + 1] = static_cast<unsigned char>(length >> 8);
+    bytes_[LengthAt + 2] = static_cast<unsigned char>(length >> 16);
+    bytes_[Tag] = static_cast<unsigned char>(OnHeap | length >> 24);
 }
 
 }  // namespace orvex::flexgrid

@@ -8,6 +8,8 @@
 
 #include "platform/flexgrid/CellRow.h"
 #include "platform/flexgrid/CompactText.h"
+#include "platform/runtime/Error.h"
+#include "tests/support/ErrorOf.h"
 
 namespace orvex::flexgrid {
 namespace {
@@ -35,6 +37,28 @@ TEST(CompactText, KeepsEveryByteInlineAndOnTheHeap) {
         kept.clear();
         EXPECT_TRUE(kept.empty());
     }
+}
+
+// A long text keeps its length beside its address: lengths that fill each of its bytes come back whole,
+// and a text longer than the longest kept fails with error 7 before any of it is read.
+TEST(CompactText, KeepsTheLengthOfALongTextInline) {
+    for (const size_t length : {size_t{12}, size_t{255}, size_t{256}, size_t{65'535}, size_t{65'536},
+                                (size_t{1} << 24) + 1}) {
+        SCOPED_TRACE(length);
+        std::string text(length, 'x');
+        text.front() = 'a';
+        text.back() = 'z';
+        const CompactText kept(text);
+        EXPECT_EQ(kept.view(), text);
+        CompactText copy;
+        copy = kept;
+        EXPECT_EQ(copy.view(), text);
+    }
+    const char byte = 'x';
+    CompactText text("kept");
+    EXPECT_EQ(orvex::testing::ErrorOf([&] { text = std::string_view(&byte, CompactText::MaxLength + 1); }),
+              runtime::err::OutOfMemory);
+    EXPECT_EQ(text.view(), "kept");
 }
 
 TEST(CellRow, ResizingKeepsTheFirstCellsAndAddsEmptyOnes) {
