@@ -97,6 +97,12 @@ void FlexGrid::InsertRows(int32_t at, int32_t count) {
 
 void FlexGrid::EraseRows(int32_t from, int32_t count) {
     rows_.erase(rows_.begin() + from, rows_.begin() + from + count);
+    // A grid cleared or cut down after a large load gives back the room of the rows it no longer has,
+    // so that it does not keep the memory of its largest load for good. Only a large array left less than
+    // a quarter full is made smaller: removing rows one by one moves the rest only now and then.
+    if (rows_.capacity() * sizeof(RowRecord) >= LargeBlock && rows_.size() < rows_.capacity() / 4) {
+        rows_.shrink_to_fit();
+    }
     const auto shift = [&](int32_t index) {
         return index >= from + count ? index - count : index >= from ? -1 : index;
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -50,6 +51,36 @@ TEST(FlexGridFile, ALoadThatCannotAllocateFailsWithOutOfMemory) {
                 ::testing::ExitedWithCode(runtime::err::OutOfMemory), "");
     GTEST_FLAG_SET(death_test_style, style);
     ::unsetenv("ORVEX_TEST_GRID_FILE");
+}
+
+// The bytes the process's allocator has handed out and not had back.
+size_t BytesInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A grid cleared after a large load gives back the room its rows took, and grows again as before; rows
+// removed one by one leave it working too.
+TEST(FlexGridMemory, AGridMadeSmallerGivesBackTheRoomOfItsRows) {
+    FlexGrid grid;
+    grid.Rows(2'000'000);
+    grid.TextMatrix(1'999'999, 1, "last");
+    const size_t loaded = BytesInUse();
+    grid.Rows(grid.FixedRows());
+#ifndef ORVEX_ADDRESS_SANITIZER  // whose allocator does not report what it has handed out
+    // Two million row records are some tens of megabytes; what stays is a row or two.
+    EXPECT_LT(BytesInUse() + (size_t{16} << 20), loaded);
+#else
+    (void)loaded;
+#endif
+    grid.Rows(3);
+    grid.TextMatrix(2, 1, "again");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "again");
+    // Removed from the end one by one, the rows are moved to smaller arrays as they go.
+    grid.Rows(300'000);
+    grid.TextMatrix(1, 1, "first");
+    while (grid.Rows() > 2) grid.RemoveItem(grid.Rows() - 1);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "first");
 }
 
 }  // namespace
