@@ -178,7 +178,6 @@ TEST(GridhostByHand, TheFieldTextsOfACustomerAsRowsAreWholeInTheirColumn) {
     Gridhost gridhost({}, "Customer 1001 as rows");
     ASSERT_FALSE(gridhost.Window().empty()) << gridhost.Output();
     const auto window = static_cast<xcb_window_t>(std::stoul(gridhost.Window()));
-    XDoTool({"windowactivate", "--sync", gridhost.Window()});  // above the program's other windows
     const std::vector<std::string> texts = {"Customer number", "Customer name", "ZIP code", "Telephone",
                                             "Created", "Credit limit", "First order"};
     // The fixed column's last pixels before its right edge hold no text: the rows as painted are found
@@ -191,9 +190,13 @@ TEST(GridhostByHand, TheFieldTextsOfACustomerAsRowsAreWholeInTheirColumn) {
     XServer::Picture picture;
     std::vector<std::pair<int, int>> rows;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The window is brought above the program's other windows until its rows show: a screen the program
+    // opens after this one may cover it again while the program is still starting.
     while ((rows = rowsAtRightEdge(picture = server.Grab(window))).size() < texts.size() + 1 &&
-           std::chrono::steady_clock::now() < end)
+           std::chrono::steady_clock::now() < end) {
+        XDoTool({"windowactivate", "--sync", gridhost.Window()});
         server.WaitForEvents(std::chrono::milliseconds(200));
+    }
     ASSERT_GE(rows.size(), texts.size() + 1) << "no rows painted: " << gridhost.Output();
     const int edge = FillEnd(picture, MarginX, rows[0].first);
     for (size_t i = 0; i < texts.size(); ++i) {
