@@ -3,7 +3,7 @@
 set -euo pipefail
 # libpython3.11-testsuite ships the W3C canonical-XML documents that the XML viewer's tests read.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libxml2-utils
-          libsqlite3-dev sqlite3 libcairo2-dev poppler-utils unixodbc-dev odbc-postgresql postgresql
+          libsqlite3-dev sqlite3 zlib1g-dev libcairo2-dev poppler-utils unixodbc-dev odbc-postgresql postgresql
           qt6-base-dev libxcb1-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev libjemalloc-dev ccache openbox xdotool
           libpython3.11-testsuite)
 missing=()
