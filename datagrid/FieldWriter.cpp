@@ -91,16 +91,14 @@ std::optional<std::string> CurrencyText(const runtime::Decimal& value) {
     return text;
 }
 
-// A whole decimal from 0 with no more digits than the shape's "0"s, zero-filled into them in order with
+// A whole number from 0 with no more digits than the shape's "0"s, zero-filled into them in order with
 // the shape's other characters between ("00000-0000" makes "97204-1234"), as the format of that shape
-// writes it; nothing for any other value.
-std::optional<std::string> DigitsInShape(const runtime::Decimal& value, std::string_view shape) {
-    if (value.Scale() != 0 || value.IsNegative() || value.Mantissa() > UINT64_MAX) return std::nullopt;
+// writes it; nothing for any other number.
+std::optional<std::string> DigitsInShape(int64_t number, std::string_view shape) {
+    if (number < 0) return std::nullopt;
     const auto width = static_cast<size_t>(std::count(shape.begin(), shape.end(), '0'));
     char digits[24];
-    const auto count =
-        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(value.Mantissa())).ptr -
-                            digits);
+    const auto count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     if (count > width) return std::nullopt;
     std::string text(shape);
     size_t placeholder = 0;
@@ -140,9 +138,45 @@ FieldWriter::FieldWriter(ado::FieldPtr field, std::string_view upperName) : fiel
     else rule_ = Rule::Plain;
 }
 
+std::optional<FieldWriter::CellText> FieldWriter::WholeNumberText(int64_t number) const {
+    switch (rule_) {
+        case Rule::MonthFirstDate:
+        case Rule::YearFirstDate: {
+            if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+            std::optional<std::string> text = WholeNumericDate(static_cast<int32_t>(number), rule_ == Rule::YearFirstDate);
+            if (!text) return std::nullopt;
+            return CellText{std::move(*text), DateFormat, 0};
+        }
+        case Rule::ShortTime: {
+            if (number < 100 || number > 2359 || number % 100 >= 60) return std::nullopt;
+            // "09:30AM" shows its hour without the leading zero.
+            std::string text = TwelveHourTime(static_cast<int>(number / 100), static_cast<int>(number % 100), std::nullopt);
+            const size_t from = text.front() == '0' ? 1 : 0;
+            return CellText{std::move(text), ShortTimeFormat, from};
+        }
+        case Rule::ZipCode:
+        case Rule::Telephone: {
+            std::optional<std::string> text = DigitsInShape(number, shape_);
+            if (!text) return std::nullopt;
+            return CellText{std::move(*text), {}, 0};
+        }
+        case Rule::Plain: {
+            char digits[24];
+            return CellText{std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr), {}, 0};
+        }
+        default: return std::nullopt;
+    }
+}
+
 std::optional<FieldWriter::CellText> FieldWriter::Text() const {
     // Text the writer does not know the display text of.
     auto unknown = [](std::string text) { return CellText{std::move(text), {}, 0}; };
+    // A whole number the rule writes from its digits is read as that number, without a Variant; every
+    // other value, and every number the rule leaves to its format, is read as a Variant below.
+    const bool writesWholeNumbers = rule_ != Rule::Currency && rule_ != Rule::FixedText && rule_ != Rule::LongTime;
+    if (const std::optional<int64_t> number = writesWholeNumbers ? field_->WholeNumber() : std::nullopt) {
+        if (std::optional<CellText> text = WholeNumberText(*number)) return text;
+    }
     Variant value = field_->Value();
     if (rule_ == Rule::Currency) {
         if (const runtime::Decimal* number = value.Get<runtime::Decimal>()) {
@@ -162,18 +196,13 @@ std::optional<FieldWriter::CellText> FieldWriter::Text() const {
         case Rule::YearFirstDate: {
             const bool yearFirst = rule_ == Rule::YearFirstDate;
             const int32_t number = runtime::CLng(value);
-            if (auto text = WholeNumericDate(number, yearFirst)) return CellText{std::move(*text), DateFormat, 0};
+            if (std::optional<CellText> text = WholeNumberText(number)) return text;
             return unknown(runtime::CStr(
                 dates::FormatNumericDate(number, yearFirst ? "####/##/##" : "##/##/####", "MM/dd/yyyy")));
         }
         case Rule::ShortTime: {
             const int16_t number = runtime::CInt(value);
-            if (number >= 100 && number <= 2359 && number % 100 < 60) {
-                // "09:30AM" shows its hour without the leading zero.
-                std::string text = TwelveHourTime(number / 100, number % 100, std::nullopt);
-                const size_t from = text.front() == '0' ? 1 : 0;
-                return CellText{std::move(text), ShortTimeFormat, from};
-            }
+            if (std::optional<CellText> text = WholeNumberText(number)) return text;
             return unknown(dates::FormatNumericTime(number, Variant("hh:mmAMPM")));
         }
         case Rule::LongTime: {
@@ -188,8 +217,9 @@ std::optional<FieldWriter::CellText> FieldWriter::Text() const {
         }
         case Rule::ZipCode:
         case Rule::Telephone: {
-            if (const runtime::Decimal* number = value.Get<runtime::Decimal>()) {
-                if (std::optional<std::string> text = DigitsInShape(*number, shape_)) return unknown(std::move(*text));
+            const runtime::Decimal* number = value.Get<runtime::Decimal>();
+            if (number && number->Scale() == 0 && !number->IsNegative() && number->Mantissa() <= INT64_MAX) {
+                if (std::optional<CellText> text = WholeNumberText(static_cast<int64_t>(number->Mantissa()))) return text;
             }
             return unknown(runtime::Format(value, *format_));
         }

@@ -46,6 +46,11 @@ private:
         Currency, FixedText, MonthFirstDate, ShortTime, LongTime, ZipCode, Telephone, YearFirstDate, Plain
     };
 
+    // The text of a whole-number value under the rules that write such a number from its digits (the
+    // dates, the short time, ZIP codes, telephone numbers, plain numbers); nothing for a number the rule
+    // leaves to its format or mask, or for a rule that writes no whole number itself.
+    std::optional<CellText> WholeNumberText(int64_t number) const;
+
     ado::FieldPtr field_;
     Rule rule_ = Rule::Plain;
     std::shared_ptr<const runtime::CompiledFormat> format_;  // the rule's format, when it has one

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     virtual bool Fetch() = 0;
     // A field of the current row (the row of the last Fetch that returned true).
     virtual runtime::Variant Value(int index) const = 0;
+    // A field of the current row as a whole number, read without making its Variant, where Value gives
+    // exactly that number; nothing otherwise (Null, text, fractions, a cursor that does not read numbers
+    // apart), and the caller reads Value instead.
+    virtual std::optional<int64_t> WholeNumber(int /*index*/) const { return std::nullopt; }
     // Goes back before the first row; the next Fetch reads the first row again.
     virtual void Rewind() = 0;
     // Reads the rows again with new values for the parameter markers; false when the rows cannot be

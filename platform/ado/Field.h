@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ado/Cursor.h"
@@ -24,10 +25,16 @@ public:
     // The value in the current record: Null for a null field, Decimal with exact digits for decimal and
     // numeric fields. Error 3704 when the recordset is closed, 3021 when there is no current record.
     runtime::Variant Value() const;
+    // The value in the current record when it is a whole number that Value gives exactly, read without
+    // making a Variant; nothing when the value must be read through Value. The same errors as Value.
+    std::optional<int64_t> WholeNumber() const;
     // A field stands for its value where a value is needed (conversions, comparisons).
     bool DefaultValue(runtime::Variant& value) const override;
 
 private:
+    // Error 3704 when the recordset is closed, 3021 when there is no current record.
+    void CheckCurrentRecord() const;
+
     std::shared_ptr<CursorState> state_;
     int index_;
     FieldInfo info_;

@@ -53,6 +53,10 @@ runtime::Variant SQLiteCursor::Value(int index) const {
     return SQLiteTypeMap::Read(statement_, index, fields_[static_cast<size_t>(index)]);
 }
 
+std::optional<int64_t> SQLiteCursor::WholeNumber(int index) const {
+    return SQLiteTypeMap::ReadWholeNumber(statement_, index, fields_[static_cast<size_t>(index)]);
+}
+
 void SQLiteCursor::Rewind() {
     sqlite3_reset(statement_);
     StepFirst();

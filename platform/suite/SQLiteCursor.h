@@ -23,6 +23,7 @@ public:
     const std::vector<ado::FieldInfo>& Describe() const override { return fields_; }
     bool Fetch() override;
     runtime::Variant Value(int index) const override;
+    std::optional<int64_t> WholeNumber(int index) const override;
     void Rewind() override;
     bool Rerun(const std::vector<runtime::Variant>& values) override;
 

@@ -254,6 +254,17 @@ Variant SQLiteTypeMap::Read(sqlite3_stmt* statement, int column, const FieldInfo
     return Variant(TextOf(stored));
 }
 
+std::optional<int64_t> SQLiteTypeMap::ReadWholeNumber(sqlite3_stmt* statement, int column, const FieldInfo& field) {
+    // Read gives an integer of these types as that number (a Decimal, or an Integer or Long that holds it).
+    const bool numberType = field.Type == ado::adNumeric || field.Type == ado::adDecimal ||
+                            field.Type == ado::adBigInt || field.Type == ado::adInteger ||
+                            field.Type == ado::adSmallInt;
+    if (!numberType) return std::nullopt;
+    sqlite3_value* stored = sqlite3_column_value(statement, column);
+    if (sqlite3_value_type(stored) != SQLITE_INTEGER) return std::nullopt;
+    return sqlite3_value_int64(stored);
+}
+
 void SQLiteTypeMap::BindAll(sqlite3_stmt* statement, const std::vector<Variant>& values) {
     const int markers = sqlite3_bind_parameter_count(statement);
     if (static_cast<size_t>(markers) != values.size()) RaiseParameterCount(static_cast<size_t>(markers), values.size());

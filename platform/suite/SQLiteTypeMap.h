@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // times stored as ISO text ("2024-01-31", "09:30:00", "2024-01-31 09:30:00") give a Date. A value the
     // type cannot hold is given as it is stored (text as a String), so nothing is lost.
     static runtime::Variant Read(sqlite3_stmt* statement, int column, const ado::FieldInfo& field);
+    // The value of a column of the current row when Read gives it as that whole number: an integer
+    // stored in a field of a decimal or whole-number type. Nothing for any other value.
+    static std::optional<int64_t> ReadWholeNumber(sqlite3_stmt* statement, int column, const ado::FieldInfo& field);
 
     // Binds the values to the statement's parameter markers in order; error when the statement has not
     // exactly that many markers.

@@ -10,6 +10,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
+#include "platform/suite/DatabaseQuery.h"
 #include "tests/datagrid/GridTestHost.h"
 #include "tests/datagrid/LoadingTestData.h"
 
@@ -223,6 +224,55 @@ TEST_F(DataGridFieldFormattingTest, AFailedValueNamesItsFieldAndRecordWithTheRun
         }
     }
     control->LoadFields(dgLoadAsColumns);
+}
+
+// A library file's whole numbers are read as numbers rather than as values: under every rule, each cell
+// holds and shows what it does when a host's recordset gives the same values, and each column is as wide.
+TEST_F(DataGridFieldFormattingTest, ALibraryFilesWholeNumbersShowAsTheirValuesDo) {
+    testing::LoadingDatabase files(std::vector<std::pair<std::string, std::string>>{{"QZTDTA", R"(
+CREATE TABLE QZTDTA.NUMS ("ORDDTE" DECIMAL(8,0), "SHPUDT" DECIMAL(8,0), "STRTM" DECIMAL(4,0), "CUSZIP" DECIMAL(9,0),
+    "CUSPHN" DECIMAL(10,0), "QTY" DECIMAL(7,0), "RATE" DECIMAL(5,1), "N" INTEGER, "S" SMALLINT, "B" BIGINT);
+INSERT INTO QZTDTA.NUMS VALUES
+    (20240131, 1312024, 930, 972041234, 5035550100, 12, 12, 7, -3, 9000000000),
+    (0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+    (12345, 12252023, 2400, 1234567890, 12345678901, -5, 2.5, -2147483648, 32767, -9000000000),
+    (20230229, 99999999, 60, -97204, -1, 9999999, -0.5, 2147483647, -32768, 1),
+    (1000101, 2292024, 5, 1, 99999, 1, 1.0, 2147483648, 1, -1),
+    (99991231, 10000101, 2359, 999999999, 9999999999, -9999999, '7', -1, 0, 0))"}});
+    const std::string sql = "SELECT * FROM QZTDTA.NUMS";
+    auto shown = [&] {
+        std::vector<std::string> cells;
+        for (int32_t col = grid.FixedCols(); col < grid.Cols(); ++col) {
+            cells.push_back(std::to_string(grid.ColWidth(col)));
+            for (int32_t row = grid.FixedRows(); row < grid.Rows(); ++row)
+                cells.push_back(grid.TextMatrix(row, col) + " | " +
+                                runtime::CStr(grid.Cell(flexgrid::flexcpTextDisplay, row, col)));
+        }
+        return cells;
+    };
+    control->LoadSQL(sql);
+    const std::vector<std::string> read = shown();
+
+    suite::DatabaseQuery query;
+    int32_t affected = 0;
+    std::string text = sql;
+    query.Execute(text, Variant::Missing(), true, true, affected);
+    ado::Recordset& rs = *query.Recordset();
+    std::vector<ado::FieldInfo> fields;
+    for (int32_t i = 0; i < rs.Fields().Count(); ++i) {
+        const ado::Field& f = *rs.Fields().Item(i);
+        fields.push_back({f.Name(), f.Type(), f.Precision(), f.NumericScale(), f.DefinedSize()});
+    }
+    std::vector<std::vector<Variant>> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rows.emplace_back();
+        for (int32_t i = 0; i < rs.Fields().Count(); ++i) rows.back().push_back(rs.Fields().Item(i)->Value());
+    }
+    control->Cols(grid.FixedCols());
+    ado::RecordsetPtr values = testing::MakeRecordset(fields, rows);
+    control->LoadRecordset(values);
+    EXPECT_EQ(read, shown());
+    EXPECT_EQ(grid.TextMatrix(grid.FixedRows(), grid.FixedCols()), "01/31/2024");
 }
 
 // Dates and times written straight from the number's digits read exactly as the mask and date reader

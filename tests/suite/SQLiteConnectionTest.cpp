@@ -94,6 +94,28 @@ TEST(SQLiteConnectionTest, ValuesKeepTheirDigitsAndTypes) {
     EXPECT_EQ(*f.Item("D")->Value().Get<std::string>(), "soon") << "text that is no date is given as stored";
 }
 
+// A whole number is read apart from its value only where the value is that very number; any other value
+// (a fraction, text, a Null, a number in a field of another type) must be read as a value.
+TEST(SQLiteConnectionTest, AWholeNumberIsReadApartOnlyWhereTheValueIsThatNumber) {
+    auto connection = Open();
+    ado::RecordsetPtr rs = connection->Execute("SELECT * FROM QZTDTA.T ORDER BY AMOUNT IS NULL");
+    ado::Fields& f = rs->Fields();
+    for (const char* name : {"PLAIN", "N", "S", "B"}) {
+        const std::optional<int64_t> number = f.Item(name)->WholeNumber();
+        ASSERT_TRUE(number) << name;
+        EXPECT_EQ(std::to_string(*number), runtime::CStr(f.Item(name)->Value())) << name;
+    }
+    for (const char* name : {"AMOUNT", "BIG", "CODE", "NAME", "RATE", "R", "D", "TM", "TS", "FLAG", "MEMO"})
+        EXPECT_FALSE(f.Item(name)->WholeNumber()) << name;
+    rs->MoveNext();
+    for (const char* name : {"PLAIN", "N", "S", "B"}) EXPECT_FALSE(f.Item(name)->WholeNumber()) << name << " Null";
+    const ado::FieldPtr held = f.Item("N");
+    rs->MoveNext();
+    EXPECT_EQ(ErrorNumber([&] { held->WholeNumber(); }), ado::adErr::NoCurrentRecord);
+    rs->Close();
+    EXPECT_EQ(ErrorNumber([&] { held->WholeNumber(); }), ado::adErr::ObjectClosed);
+}
+
 TEST(SQLiteConnectionTest, FractionsOfASecondNeverMoveTheDateOrTimeShown) {
     auto connection = std::make_shared<SQLiteConnection>(testing::MakeDatabase({{"QZTDTA", R"(
         CREATE TABLE F (K INTEGER, D DATE, TM TIME, TS TIMESTAMP);
