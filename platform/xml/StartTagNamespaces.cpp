@@ -30,8 +30,8 @@ std::string Declaration(const unsigned char* prefix) {
 StartTagNamespaces::StartTagNamespaces(const unsigned char** namespaces, int count, const unsigned char** attributes,
                                        int attributeCount)
     : pairs_(namespaces), count_(count) {
-    // Most tags declare nothing or carry no attribute: the parser's array is then taken as it is.
-    if (count == 0 || attributeCount == 0) return;
+    // Most tags declare nothing: the parser's array is then taken as it is.
+    if (count == 0) return;
     // A declaration's name reaches the tag's attributes only as a name the parser could not read as a
     // declaration; such names are rare, so the common tag is passed over after one look at each name.
     std::unordered_set<std::string> written;
@@ -41,11 +41,13 @@ StartTagNamespaces::StartTagNamespaces(const unsigned char** namespaces, int cou
             written.insert(Qualified(prefix, attributes[5 * a]));
         }
     }
-    if (written.empty()) return;
     std::vector<const unsigned char*> kept;
     for (int n = 0; n < count; ++n) {
-        if (written.contains(Declaration(namespaces[2 * n]))) continue;
-        kept.push_back(namespaces[2 * n]);
+        const unsigned char* prefix = namespaces[2 * n];
+        // A prefix bound to no namespace is no declaration: the parser drops it where the tag writes it.
+        const bool unbound = prefix != nullptr && View(namespaces[2 * n + 1]).empty();
+        if (unbound || (!written.empty() && written.contains(Declaration(prefix)))) continue;
+        kept.push_back(prefix);
         kept.push_back(namespaces[2 * n + 1]);
     }
     if (kept.size() == static_cast<size_t>(2 * count)) return;

@@ -9,7 +9,9 @@ namespace orvex::xml {
 // as a prefix and a local name, stays a plain attribute of the tag, while the same name given by default
 // becomes a declaration of the prefix ":p". The element would then carry the attribute twice and its xml
 // would be a start tag no parser reads back. A default applies only where the tag does not give the
-// attribute, so such a declaration is left out.
+// attribute, so such a declaration is left out. So is a default that binds a prefix to no namespace
+// ("xmlns:p" given ""): the parser drops that declaration where the tag writes it, and the element would
+// otherwise carry one its own xml loses when read back.
 class StartTagNamespaces {
 public:
     // `namespaces` holds `count` pairs (prefix, URI). `attributes` holds the tag's own `attributeCount`
