@@ -190,14 +190,18 @@ TEST(GridhostByHand, TheFieldTextsOfACustomerAsRowsAreWholeInTheirColumn) {
     XServer::Picture picture;
     std::vector<std::pair<int, int>> rows;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    // The window is brought above the program's other windows until its rows show: a screen the program
-    // opens after this one may cover it again while the program is still starting.
+    // The window is raised above the program's other windows until its rows show: a screen the program
+    // opens after this one may cover it while the program is still starting, and the window manager may
+    // not bring a window forward on activation alone (the grab then shows the screen above it).
     while ((rows = rowsAtRightEdge(picture = server.Grab(window))).size() < texts.size() + 1 &&
            std::chrono::steady_clock::now() < end) {
+        XDoTool({"windowraise", gridhost.Window()});
         XDoTool({"windowactivate", "--sync", gridhost.Window()});
         server.WaitForEvents(std::chrono::milliseconds(200));
     }
-    ASSERT_GE(rows.size(), texts.size() + 1) << "no rows painted: " << gridhost.Output();
+    ASSERT_GE(rows.size(), texts.size() + 1) << "rows painted in a window of " << picture.Width << "x"
+                                             << picture.Height << " pixels: " << rows.size() << "\n"
+                                             << gridhost.Output();
     const int edge = FillEnd(picture, MarginX, rows[0].first);
     for (size_t i = 0; i < texts.size(); ++i) {
         // The row's fill, from the band's first line of pixels above the text, and its ink left of the edge.
